@@ -1,0 +1,45 @@
+#pragma once
+
+#include <QAction>
+#include <QColor>
+#include <QMainWindow>
+#include <QPushButton>
+#include <QRect>
+#include <QString>
+#include <QVariant>
+
+// Building windows from their designed layout: positions in twips (15 to a
+// pixel), Windows colour values, and the Tag and Index each control carries
+// for the language texts.
+
+constexpr int TwipsToPixels(int twips) { return (twips + 7) / 15; }
+QRect TwipsRect(int left, int top, int width, int height);
+
+// A Windows colour value &H00BBGGRR.
+QColor WinColor(quint32 bgr);
+inline constexpr quint32 kDarkGrey = 0x00404040;
+
+void SetTag(QObject* control, const QString& tag);
+QString Tag(const QObject* control);
+// The control-array index of a control, or the Index of a menu.
+void SetIndex(QObject* control, int index);
+QVariant Index(const QObject* control);
+
+void SetBackground(QWidget* widget, const QColor& colour);
+void SetTextColour(QWidget* widget, const QColor& colour);
+
+// A control of the given type with its name, placed at a twips position.
+template <class C>
+C* AddControl(QWidget* parent, const char* name, int left, int top, int width, int height)
+{
+    auto* control = new C(parent);
+    control->setObjectName(QString::fromLatin1(name));
+    control->setGeometry(TwipsRect(left, top, width, height));
+    return control;
+}
+
+// A button that shows a picture (its face) instead of a caption.
+QPushButton* AddPictureButton(QWidget* parent, const char* name, int left, int top, int width, int height);
+
+// A top-level menu entry that acts when clicked.
+QAction* AddMenu(QMainWindow* window, const char* name, const QString& caption);

@@ -1,0 +1,198 @@
+#include "conversions.h"
+
+#include <QLocale>
+
+#include <cfenv>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <limits>
+#include <string>
+
+namespace {
+
+bool IsSkippedBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }
+bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
+
+// printf's %.<n>G already follows the rules of the leading-blank text: fixed
+// notation from 1E-5 to below 1E<n>, the exponent with its sign and at least
+// two digits otherwise, trailing zeros dropped. What remains is the zero before
+// the point and the blank.
+QString SignificantText(double value, int digits)
+{
+    if (value == 0.0)
+        value = 0.0; // no "-0"
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.*G", digits, value);
+    QString text = QString::fromLatin1(buffer);
+    if (text.startsWith(QLatin1String("0.")))
+        text.remove(0, 1);
+    else if (text.startsWith(QLatin1String("-0.")))
+        text.remove(1, 1);
+    return text;
+}
+
+QString WithLeadingBlank(QString text)
+{
+    return text.startsWith(u'-') ? text : u' ' + text;
+}
+
+QString Localised(QString text)
+{
+    const QString point = QLocale().decimalPoint();
+    if (point != QLatin1String("."))
+        text.replace(u'.', point);
+    return text;
+}
+
+bool OnlyNumberCharacters(QStringView text)
+{
+    for (QChar c : text) {
+        if (!(IsDigit(c) || c == u'+' || c == u'-' || c == u'.' || c == u',' || c == u'e' || c == u'E'))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+double ParseNumber(QStringView text)
+{
+    std::string number;
+    qsizetype pos = 0;
+    auto skipBlanks = [&] {
+        while (pos < text.size() && IsSkippedBlank(text[pos]))
+            ++pos;
+    };
+
+    skipBlanks();
+    if (pos < text.size() && (text[pos] == u'+' || text[pos] == u'-')) {
+        number += static_cast<char>(text[pos].unicode());
+        ++pos;
+    }
+    bool sawPoint = false;
+    bool sawDigit = false;
+    for (;; ++pos) {
+        skipBlanks();
+        if (pos >= text.size())
+            break;
+        const QChar c = text[pos];
+        if (IsDigit(c)) {
+            number += static_cast<char>(c.unicode());
+            sawDigit = true;
+        } else if (c == u'.' && !sawPoint) {
+            number += '.';
+            sawPoint = true;
+        } else {
+            break;
+        }
+    }
+    if (!sawDigit)
+        return 0.0;
+
+    if (pos < text.size() && (text[pos] == u'E' || text[pos] == u'e' || text[pos] == u'D' || text[pos] == u'd')) {
+        std::string exponent = "E";
+        qsizetype expPos = pos + 1;
+        auto skipExpBlanks = [&] {
+            while (expPos < text.size() && IsSkippedBlank(text[expPos]))
+                ++expPos;
+        };
+        skipExpBlanks();
+        if (expPos < text.size() && (text[expPos] == u'+' || text[expPos] == u'-')) {
+            exponent += static_cast<char>(text[expPos].unicode());
+            ++expPos;
+        }
+        bool sawExpDigit = false;
+        for (;; ++expPos) {
+            skipExpBlanks();
+            if (expPos >= text.size() || !IsDigit(text[expPos]))
+                break;
+            // Beyond a few digits the exponent only decides between 0 and infinity.
+            if (exponent.size() < 12)
+                exponent += static_cast<char>(text[expPos].unicode());
+            sawExpDigit = true;
+        }
+        if (sawExpDigit)
+            number += exponent;
+    }
+    return std::strtod(number.c_str(), nullptr);
+}
+
+QString NumberText(double value) { return WithLeadingBlank(SignificantText(value, 15)); }
+QString NumberText(float value) { return WithLeadingBlank(SignificantText(static_cast<double>(value), 7)); }
+QString NumberText(int64_t value) { return WithLeadingBlank(QString::number(value)); }
+
+QString PlainNumberText(double value) { return Localised(SignificantText(value, 15)); }
+QString PlainNumberText(int64_t value) { return QString::number(value); }
+
+double RoundHalfEven(double value)
+{
+    // nearbyint follows the current rounding mode, which is to-nearest-even
+    // unless somebody changed it.
+    const int previous = std::fegetround();
+    if (previous != FE_TONEAREST)
+        std::fesetround(FE_TONEAREST);
+    const double rounded = std::nearbyint(value);
+    if (previous != FE_TONEAREST)
+        std::fesetround(previous);
+    return rounded;
+}
+
+std::optional<int16_t> RoundToInt16(double value)
+{
+    const double rounded = RoundHalfEven(value);
+    if (!(rounded >= std::numeric_limits<int16_t>::min() && rounded <= std::numeric_limits<int16_t>::max()))
+        return std::nullopt;
+    return static_cast<int16_t>(rounded);
+}
+
+std::optional<int32_t> RoundToInt32(double value)
+{
+    const double rounded = RoundHalfEven(value);
+    if (!(rounded >= std::numeric_limits<int32_t>::min() && rounded <= std::numeric_limits<int32_t>::max()))
+        return std::nullopt;
+    return static_cast<int32_t>(rounded);
+}
+
+double Int(double value) { return std::floor(value); }
+
+double RoundDecimals(double value, int16_t digits)
+{
+    const double scale = std::pow(10.0, static_cast<double>(digits));
+    return std::floor(value * scale + 0.5) / scale;
+}
+
+std::optional<double> ParseLocaleNumber(QStringView text)
+{
+    const QString trimmed = text.trimmed().toString();
+    if (trimmed.isEmpty() || !OnlyNumberCharacters(trimmed))
+        return std::nullopt;
+    bool ok = false;
+    const double value = QLocale().toDouble(trimmed, &ok);
+    if (!ok || !std::isfinite(value))
+        return std::nullopt;
+    return value;
+}
+
+bool IsLocaleNumber(QStringView text)
+{
+    if (ParseLocaleNumber(text))
+        return true;
+    // The system's numeric test also takes a number whose point is the other
+    // of "." and "," (the locale reads it as a group separator).
+    const QString trimmed = text.trimmed().toString();
+    if (trimmed.isEmpty() || !OnlyNumberCharacters(trimmed))
+        return false;
+    bool ok = false;
+    QString swapped = trimmed;
+    swapped.replace(u',', u'.');
+    const double value = QLocale::c().toDouble(swapped, &ok);
+    return ok && std::isfinite(value);
+}
+
+QString LocaleFixedText(double value, int decimals)
+{
+    QLocale locale;
+    locale.setNumberOptions(QLocale::OmitGroupSeparator);
+    return locale.toString(value, 'f', decimals);
+}

@@ -1,0 +1,87 @@
+#include "form_window.h"
+
+#include <QCloseEvent>
+#include <QMenuBar>
+
+namespace {
+
+QList<FormWindow*>& AllWindows()
+{
+    static QList<FormWindow*> windows;
+    return windows;
+}
+
+} // namespace
+
+FormWindow::FormWindow() { AllWindows().append(this); }
+
+FormWindow::~FormWindow() { AllWindows().removeOne(this); }
+
+void FormWindow::Load()
+{
+    if (loaded_)
+        return;
+    surface_ = new QWidget(this);
+    setCentralWidget(surface_);
+    CreateControls(surface_);
+    // Loaded before Form_Load runs, so what Form_Load calls can reach the
+    // controls without loading the window a second time.
+    loaded_ = true;
+    Form_Load();
+}
+
+void FormWindow::Show()
+{
+    Load();
+    show();
+    raise();
+    activateWindow();
+}
+
+bool FormWindow::Unload()
+{
+    if (!loaded_)
+        return true;
+    close();
+    return !loaded_;
+}
+
+void FormWindow::closeEvent(QCloseEvent* event)
+{
+    if (!loaded_) {
+        event->accept();
+        return;
+    }
+    if (!CanUnload()) {
+        event->ignore();
+        return;
+    }
+    Form_Unload();
+    DestroyControls();
+    event->accept();
+}
+
+void FormWindow::DestroyControls()
+{
+    loaded_ = false;
+    delete surface_;
+    menuBar()->clear();
+    hide();
+}
+
+QList<FormWindow*> FormWindow::LoadedWindows()
+{
+    QList<FormWindow*> loaded;
+    for (FormWindow* window : AllWindows()) {
+        if (window->loaded_)
+            loaded.append(window);
+    }
+    return loaded;
+}
+
+void FormWindow::DestroyAll()
+{
+    const QList<FormWindow*> windows = AllWindows();
+    for (FormWindow* window : windows)
+        delete window;
+}

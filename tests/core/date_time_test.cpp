@@ -1,0 +1,72 @@
+#include "core/date_time.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(DateTime, ZeroIsTheLastDaysOf1899)
+{
+    const DateTime zero;
+    EXPECT_EQ(zero.Year(), 1899);
+    EXPECT_EQ(zero.Month(), 12);
+    EXPECT_EQ(zero.Day(), 30);
+    EXPECT_EQ(DateTimeText(zero), QStringLiteral("30/12/1899 00:00:00"));
+    EXPECT_EQ(DateTime::FromParts(1899, 12, 30)->Seconds(), 0);
+}
+
+TEST(DateTime, PartsRoundTripAcrossCenturiesAndLeapDays)
+{
+    const int dates[][6] = {{2013, 3, 5, 14, 7, 9},   {2000, 2, 29, 23, 59, 59}, {1899, 12, 29, 12, 0, 0},
+                            {1900, 3, 1, 0, 0, 0},    {2038, 1, 19, 3, 14, 8},   {9999, 12, 31, 23, 59, 59},
+                            {1, 1, 1, 0, 0, 0}};
+    for (const auto& d : dates) {
+        const auto t = DateTime::FromParts(d[0], d[1], d[2], d[3], d[4], d[5]);
+        ASSERT_TRUE(t.has_value());
+        EXPECT_EQ(t->Year(), d[0]);
+        EXPECT_EQ(t->Month(), d[1]);
+        EXPECT_EQ(t->Day(), d[2]);
+        EXPECT_EQ(t->Hour(), d[3]);
+        EXPECT_EQ(t->Minute(), d[4]);
+        EXPECT_EQ(t->Second(), d[5]);
+        EXPECT_EQ(ParseDateTimeText(DateTimeText(*t)), t);
+    }
+}
+
+TEST(DateTime, ImpossibleDatesAreRefused)
+{
+    EXPECT_FALSE(DateTime::FromParts(2013, 2, 29));
+    EXPECT_FALSE(DateTime::FromParts(2013, 2, 31));
+    EXPECT_FALSE(DateTime::FromParts(1900, 2, 29));
+    EXPECT_FALSE(DateTime::FromParts(2013, 13, 1));
+    EXPECT_FALSE(DateTime::FromParts(2013, 1, 1, 24, 0, 0));
+    EXPECT_FALSE(DateTime::FromParts(0, 1, 1));
+}
+
+TEST(DateTime, Patterns)
+{
+    const DateTime t = *DateTime::FromParts(2013, 6, 17, 14, 35, 7);
+    EXPECT_EQ(FormatIsoDate(t), QStringLiteral("2013-06-17"));
+    EXPECT_EQ(FormatFileStamp(t), QStringLiteral("2013-06-17 14-35-07"));
+    EXPECT_EQ(FormatIsoDateTime(t), QStringLiteral("2013-06-17 14:35:07"));
+    EXPECT_EQ(DateTimeText(t), QStringLiteral("17/06/2013 14:35:07"));
+    EXPECT_EQ(t.DateOnly(), *DateTime::FromParts(2013, 6, 17));
+    EXPECT_EQ(t.DaysInMonth(), 30);
+}
+
+TEST(DateTime, DayMonthYearReadingNeverSwaps)
+{
+    EXPECT_EQ(ParseDayMonthYear(u"05/03/2013"), DateTime::FromParts(2013, 3, 5));
+    EXPECT_EQ(ParseDayMonthYear(u"25/03/2013"), DateTime::FromParts(2013, 3, 25));
+    EXPECT_EQ(ParseDayMonthYear(u"5/3/2013"), DateTime::FromParts(2013, 3, 5));
+    EXPECT_FALSE(ParseDayMonthYear(u"31/02/2013"));
+    EXPECT_FALSE(ParseDayMonthYear(u"05/03/13"));
+    EXPECT_FALSE(ParseDayMonthYear(u"05-03-2013"));
+    EXPECT_FALSE(ParseDayMonthYear(u"Data,Ora,N"));
+    EXPECT_EQ(ParseTimeOfDay(u"14:07:09"), 14 * 3600 + 7 * 60 + 9);
+    EXPECT_FALSE(ParseTimeOfDay(u"25:00:00"));
+    EXPECT_FALSE(ParseTimeOfDay(u"12:60:00"));
+    EXPECT_FALSE(ParseTimeOfDay(u"Status,L"));
+    EXPECT_FALSE(ParseDateTimeText(u"17/06/2013"));
+}
+
+} // namespace

@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/message_box.h"
+
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <deque>
+#include <vector>
+
+// A test on a fresh copy of the built application folder (language files,
+// pictures, databases, empty DATA and REPORT), with every message box recorded
+// and answered from `answers` (OK when it runs out). Windows created by the
+// test are destroyed afterwards, so each test starts from new instances.
+class AppFolderTest : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+
+    QString Folder() const { return dir_.path(); }
+    QString PathIn(const QString& relative) const { return dir_.filePath(relative); }
+    // The texts of the boxes shown so far.
+    QStringList MessageTexts() const;
+
+    std::vector<MessageRequest> messages;
+    std::deque<MsgResult> answers;
+
+private:
+    QTemporaryDir dir_;
+};
