@@ -1,5 +1,7 @@
 #include "form_window.h"
 
+#include "controls.h"
+
 #include <QCloseEvent>
 #include <QMenuBar>
 
@@ -24,10 +26,19 @@ void FormWindow::Load()
     surface_ = new QWidget(this);
     setCentralWidget(surface_);
     CreateControls(surface_);
+    if (designSize_.isValid()) {
+        const int menuHeight = menuBar()->actions().isEmpty() ? 0 : menuBar()->sizeHint().height();
+        resize(designSize_.width(), designSize_.height() + menuHeight);
+    }
     // Loaded before Form_Load runs, so what Form_Load calls can reach the
     // controls without loading the window a second time.
     loaded_ = true;
     Form_Load();
+}
+
+void FormWindow::SetDesignSize(int widthTwips, int heightTwips)
+{
+    designSize_ = QSize(TwipsToPixels(widthTwips), TwipsToPixels(heightTwips));
 }
 
 void FormWindow::Show()

@@ -35,6 +35,8 @@ protected:
     virtual void Form_Unload() {}
     // False keeps the window open (for example while its action runs).
     virtual bool CanUnload() { return true; }
+    // The size of the window's inside (below its menus) at every load, in twips.
+    void SetDesignSize(int widthTwips, int heightTwips);
 
     void closeEvent(QCloseEvent* event) override;
 
@@ -42,6 +44,7 @@ private:
     void DestroyControls();
 
     bool loaded_ = false;
+    QSize designSize_;
     QPointer<QWidget> surface_;
 };
 

@@ -51,7 +51,7 @@ QString PelmoravinMain::AboutText()
 void PelmoravinMain::CreateControls(QWidget* surface)
 {
     SetBackground(surface, WinColor(kDarkGrey));
-    resize(TwipsToPixels(3630), TwipsToPixels(6540));
+    SetDesignSize(3630, 6540);
 
     Cmd_scrivirec = AddPictureButton(surface, "Cmd_scrivirec", 120, 120, 1935, 615);
     Cmd_Anagrafica = AddPictureButton(surface, "Cmd_Anagrafica", 120, 780, 1935, 615);
