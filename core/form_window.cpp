@@ -75,8 +75,16 @@ void FormWindow::closeEvent(QCloseEvent* event)
 void FormWindow::DestroyControls()
 {
     loaded_ = false;
-    delete surface_;
-    menuBar()->clear();
+    // The close may come from one of these controls' own handlers (a Close
+    // button), so they are detached at once and deleted once that handler is
+    // done.
+    if (QWidget* surface = takeCentralWidget()) {
+        surface->hide();
+        surface->deleteLater();
+    }
+    // Replacing the menu bar detaches the old one and deletes it later; the
+    // next load gets a fresh one.
+    setMenuBar(nullptr);
     hide();
 }
 

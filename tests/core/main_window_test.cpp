@@ -91,6 +91,9 @@ TEST_F(MainWindowTest, LauncherOpensOneWindowAndReloadsAfterClose)
     EXPECT_EQ(FormWindow::LoadedWindows().size(), 2);
     ASSERT_TRUE(probe.Unload());
     EXPECT_EQ(probe.findChild<QPushButton*>("Cmd_Close"), nullptr);
+    ASSERT_TRUE(main.Unload());
+    EXPECT_EQ(main.findChild<QAction*>("Mnu_About_Pelmoravin"), nullptr);
+    main.Show();
     QTest::mouseClick(main.Cmd_Anagrafica, Qt::LeftButton);
     EXPECT_EQ(&Form<ProbeWindow>(), &probe);
     EXPECT_EQ(probe.loads, 2);
