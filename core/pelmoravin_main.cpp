@@ -6,6 +6,7 @@
 #include "conversions.h"
 #include "language.h"
 #include "message_box.h"
+#include "pelmoravin_option.h"
 #include "settings.h"
 
 #include <QAction>
@@ -97,7 +98,7 @@ void PelmoravinMain::CreateControls(QWidget* surface)
     connect(Cmd_Statistics, &QPushButton::clicked, this, [] { Launch(Launcher::Statistics); });
     connect(Cmd_Grafici, &QPushButton::clicked, this, [] { Launch(Launcher::Graph); });
     connect(Cmd_Esci, &QPushButton::clicked, this, [this] { Unload(); });
-    connect(Mnu_opzioni, &QAction::triggered, this, [] { Launch(Launcher::Options); });
+    connect(Mnu_opzioni, &QAction::triggered, this, [] { Form<PelmoravinOption>().Show(); });
     connect(Mnu_About_Pelmoravin, &QAction::triggered, this, [this] { Mnu_About_Pelmoravin_Click(); });
 }
 

@@ -15,7 +15,7 @@ class PelmoravinMain : public FormWindow {
 public:
     // The windows its buttons open live in other subsystems; the application
     // wires them here. A button without a launcher does nothing.
-    enum class Launcher { Import, Fleet, Trips, Statistics, Graph, Options };
+    enum class Launcher { Import, Fleet, Trips, Statistics, Graph };
     static void SetLauncher(Launcher which, std::function<void()> open);
 
     static QString Caption();
