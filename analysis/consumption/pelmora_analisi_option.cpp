@@ -1,0 +1,82 @@
+#include "pelmora_analisi_option.h"
+
+#include "core/controls.h"
+#include "core/conversions.h"
+#include "core/date_time.h"
+#include "core/numeric_setting_box.h"
+#include "core/settings.h"
+
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+
+namespace {
+
+constexpr int kFirstListedYear = 2010;
+constexpr int kLastListedYear = 2015;
+
+QLabel* AddLabel(QWidget* parent, const char* name, int left, int top, int width, int height, const QString& text)
+{
+    auto* label = AddControl<QLabel>(parent, name, left, top, width, height);
+    label->setText(text);
+    return label;
+}
+
+} // namespace
+
+PelmoraAnalisiOption::PelmoraAnalisiOption() { setWindowTitle(QStringLiteral("Pelmoravin Analisi Option")); }
+
+int PelmoraAnalisiOption::YearListIndex(int year)
+{
+    return year >= kFirstListedYear && year <= kLastListedYear ? year - kFirstListedYear : -1;
+}
+
+void PelmoraAnalisiOption::CreateControls(QWidget* surface)
+{
+    SetDesignSize(4560, 3000);
+
+    Frm_ParamFisici = AddControl<QGroupBox>(surface, "Frm_ParamFisici", 60, 60, 4395, 1335);
+    Frm_ParamFisici->setTitle(QStringLiteral("Parametri ricerca"));
+    Txt_GasolioAllert = AddControl<QLineEdit>(Frm_ParamFisici, "Txt_GasolioAllert", 120, 360, 675, 345);
+    Txt_GasolioAllert->setText(QStringLiteral("25"));
+    Lbl_gasolioalert = AddLabel(Frm_ParamFisici, "Lbl_gasolioalert", 900, 375, 3375, 315,
+                                QStringLiteral("0-250 = 0-Pieno Livello allert [L]"));
+    Txt_VelocitaAllert = AddControl<QLineEdit>(Frm_ParamFisici, "Txt_VelocitaAllert", 120, 840, 675, 345);
+    Txt_VelocitaAllert->setText(QStringLiteral("25"));
+    Label2 = AddLabel(Frm_ParamFisici, "Label2", 900, 855, 3375, 315, QStringLiteral("Velocità allert [Km/h]"));
+
+    Frame1 = AddControl<QGroupBox>(surface, "Frame1", 60, 1500, 4395, 915);
+    Frame1->setTitle(QStringLiteral("Anno analisi"));
+    Label1 = AddLabel(Frame1, "Label1", 120, 375, 2535, 315, QStringLiteral("Selezionare anno database"));
+    Cmb_AnnoAnalisi = AddControl<QComboBox>(Frame1, "Cmb_AnnoAnalisi", 2760, 330, 1215, 345);
+    Cmb_AnnoAnalisi->setEditable(true);
+    Cmb_AnnoAnalisi->setEditText(QStringLiteral("Combo1"));
+
+    Cmd_Close = AddControl<QPushButton>(surface, "Cmd_Close", 3360, 2520, 1095, 375);
+    Cmd_Close->setText(QStringLiteral("Chiudi"));
+
+    connect(Txt_GasolioAllert, &QLineEdit::textChanged, this, [this] { Txt_GasolioAllert_Change(); });
+    connect(Txt_VelocitaAllert, &QLineEdit::textChanged, this, [this] { Txt_VelocitaAllert_Change(); });
+    connect(Cmd_Close, &QPushButton::clicked, this, [this] { Unload(); });
+}
+
+void PelmoraAnalisiOption::Form_Load()
+{
+    Txt_GasolioAllert->setText(NumberText(Funzioni::LivelloAllertGasolio));
+    Txt_VelocitaAllert->setText(NumberText(Funzioni::LivelloAllertVelocita));
+    for (int year = kFirstListedYear; year <= kLastListedYear; ++year)
+        Cmb_AnnoAnalisi->addItem(PlainNumberText(year));
+    Cmb_AnnoAnalisi->setCurrentIndex(YearListIndex(DateTime::Now().Year()));
+}
+
+void PelmoraAnalisiOption::Txt_GasolioAllert_Change()
+{
+    StoreNumericSetting(Txt_GasolioAllert->text(), Funzioni::LivelloAllertGasolio);
+}
+
+void PelmoraAnalisiOption::Txt_VelocitaAllert_Change()
+{
+    StoreNumericSetting(Txt_VelocitaAllert->text(), Funzioni::LivelloAllertVelocita);
+}
