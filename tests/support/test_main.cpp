@@ -1,5 +1,6 @@
 #include "app/wiring/window_wiring.h"
 #include "core/form_window.h"
+#include "core/program_font.h"
 
 #include <QApplication>
 
@@ -11,6 +12,7 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    UseProgramFont();
     WireWindows();
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
