@@ -11,7 +11,6 @@
 
 namespace {
 
-bool IsSkippedBlank(QChar c) { return c == u' ' || c == u'\t' || c == u'\n'; }
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
 // printf's %.<n>G already follows the rules of the leading-blank text: fixed
@@ -54,33 +53,41 @@ bool OnlyNumberCharacters(QStringView text)
     return true;
 }
 
-} // namespace
-
-double ParseNumber(QStringView text)
+// One reading for every kind of text: unitOf gives the character at a position
+// as a number, so Latin-1 bytes and UTF-16 text read alike.
+template <typename Text, typename UnitOf>
+double ParseNumberIn(Text text, UnitOf unitOf)
 {
+    const auto size = static_cast<qsizetype>(text.size());
+    auto unit = [&](qsizetype pos) -> char32_t { return unitOf(text[pos]); };
+    auto isBlank = [&](qsizetype pos) {
+        const char32_t c = unit(pos);
+        return c == U' ' || c == U'\t' || c == U'\n';
+    };
+    auto isDigit = [&](qsizetype pos) { return unit(pos) >= U'0' && unit(pos) <= U'9'; };
+
     std::string number;
     qsizetype pos = 0;
     auto skipBlanks = [&] {
-        while (pos < text.size() && IsSkippedBlank(text[pos]))
+        while (pos < size && isBlank(pos))
             ++pos;
     };
 
     skipBlanks();
-    if (pos < text.size() && (text[pos] == u'+' || text[pos] == u'-')) {
-        number += static_cast<char>(text[pos].unicode());
+    if (pos < size && (unit(pos) == U'+' || unit(pos) == U'-')) {
+        number += static_cast<char>(unit(pos));
         ++pos;
     }
     bool sawPoint = false;
     bool sawDigit = false;
     for (;; ++pos) {
         skipBlanks();
-        if (pos >= text.size())
+        if (pos >= size)
             break;
-        const QChar c = text[pos];
-        if (IsDigit(c)) {
-            number += static_cast<char>(c.unicode());
+        if (isDigit(pos)) {
+            number += static_cast<char>(unit(pos));
             sawDigit = true;
-        } else if (c == u'.' && !sawPoint) {
+        } else if (unit(pos) == U'.' && !sawPoint) {
             number += '.';
             sawPoint = true;
         } else {
@@ -90,32 +97,44 @@ double ParseNumber(QStringView text)
     if (!sawDigit)
         return 0.0;
 
-    if (pos < text.size() && (text[pos] == u'E' || text[pos] == u'e' || text[pos] == u'D' || text[pos] == u'd')) {
+    if (pos < size && (unit(pos) == U'E' || unit(pos) == U'e' || unit(pos) == U'D' || unit(pos) == U'd')) {
         std::string exponent = "E";
         qsizetype expPos = pos + 1;
         auto skipExpBlanks = [&] {
-            while (expPos < text.size() && IsSkippedBlank(text[expPos]))
+            while (expPos < size && isBlank(expPos))
                 ++expPos;
         };
         skipExpBlanks();
-        if (expPos < text.size() && (text[expPos] == u'+' || text[expPos] == u'-')) {
-            exponent += static_cast<char>(text[expPos].unicode());
+        if (expPos < size && (unit(expPos) == U'+' || unit(expPos) == U'-')) {
+            exponent += static_cast<char>(unit(expPos));
             ++expPos;
         }
         bool sawExpDigit = false;
         for (;; ++expPos) {
             skipExpBlanks();
-            if (expPos >= text.size() || !IsDigit(text[expPos]))
+            if (expPos >= size || !isDigit(expPos))
                 break;
             // Beyond a few digits the exponent only decides between 0 and infinity.
             if (exponent.size() < 12)
-                exponent += static_cast<char>(text[expPos].unicode());
+                exponent += static_cast<char>(unit(expPos));
             sawExpDigit = true;
         }
         if (sawExpDigit)
             number += exponent;
     }
     return std::strtod(number.c_str(), nullptr);
+}
+
+} // namespace
+
+double ParseNumber(QStringView text)
+{
+    return ParseNumberIn(text, [](QChar c) { return char32_t{c.unicode()}; });
+}
+
+double ParseNumber(std::string_view latin1)
+{
+    return ParseNumberIn(latin1, [](char c) { return char32_t{static_cast<unsigned char>(c)}; });
 }
 
 QString NumberText(double value) { return WithLeadingBlank(SignificantText(value, 15)); }

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <string_view>
 
 // The one place where numbers become text and text becomes numbers.
 
@@ -15,6 +16,8 @@
 // first character that cannot continue the number; no number gives 0. A
 // number too large for a double gives plus or minus infinity.
 double ParseNumber(QStringView text);
+// The same reading of Latin-1 bytes, as logger files hold them.
+double ParseNumber(std::string_view latin1);
 
 // The number text with its leading blank: one blank before a non-negative
 // number, "-" before a negative one, "." as decimal point, no zero before the
