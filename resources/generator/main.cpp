@@ -1,5 +1,6 @@
 // Builds the generated part of the application folder: pictures and empty
 // databases. Usage: pelmo_resgen <application folder>
+#include "databases.h"
 #include "pictures.h"
 
 #include <QDir>
@@ -22,5 +23,8 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "pelmo_resgen: cannot write the pictures into %s\n", qPrintable(images));
         return 1;
     }
+    const QString db = appFolder + QStringLiteral("/DB");
+    if (!QDir().mkpath(db) || !WriteDatabases(db, QStringLiteral(PELMO_SCHEMA_DIR)))
+        return 1;
     return 0;
 }
