@@ -1,0 +1,44 @@
+#include "db_statement.h"
+
+DbError LastDbError(sqlite3* db)
+{
+    const int code = sqlite3_extended_errcode(db);
+    const QString description = QString::fromUtf8(sqlite3_errmsg(db));
+    if (code == SQLITE_CONSTRAINT_PRIMARYKEY || code == SQLITE_CONSTRAINT_UNIQUE
+        || code == SQLITE_CONSTRAINT_ROWID)
+        return {kMultipleStepError, description};
+    return {code, description};
+}
+
+DbError NotOpenError() { return {SQLITE_MISUSE, QStringLiteral("database non aperto")}; }
+
+DbResult Statement::Prepare(sqlite3* db, const QString& sql)
+{
+    sqlite3_finalize(stmt_);
+    stmt_ = nullptr;
+    const QByteArray text = sql.toUtf8();
+    if (sqlite3_prepare_v2(db, text.constData(), static_cast<int>(text.size()), &stmt_, nullptr) != SQLITE_OK)
+        return LastDbError(db);
+    return {};
+}
+
+QString QuotedName(const QString& name)
+{
+    QString quoted = name;
+    quoted.replace(u'"', QStringLiteral("\"\""));
+    return u'"' + quoted + u'"';
+}
+
+void BindValue(sqlite3_stmt* stmt, int param, const DbValue& value)
+{
+    if (const auto* i = std::get_if<int64_t>(&value)) {
+        sqlite3_bind_int64(stmt, param, *i);
+    } else if (const auto* d = std::get_if<double>(&value)) {
+        sqlite3_bind_double(stmt, param, *d);
+    } else if (const auto* text = std::get_if<QString>(&value)) {
+        const QByteArray utf8 = text->toUtf8();
+        sqlite3_bind_text(stmt, param, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
+    } else {
+        sqlite3_bind_null(stmt, param);
+    }
+}

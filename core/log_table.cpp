@@ -1,0 +1,319 @@
+#include "log_table.h"
+
+#include "app_folder.h"
+#include "conversions.h"
+#include "db_messages.h"
+
+#include <array>
+#include <set>
+
+namespace Funzioni {
+
+std::unique_ptr<Connection> LogsConnection;
+std::unique_ptr<Recordset> LogsRecordset;
+
+} // namespace Funzioni
+
+using namespace Funzioni;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+const std::array<QString, kLogFieldCount> kLogFieldNames = {
+    QStringLiteral("TimeDate"), QStringLiteral("TimeDateLH"), QStringLiteral("DatoPT"), QStringLiteral("Dato0"),
+    QStringLiteral("Dato1"),    QStringLiteral("Dato2"),      QStringLiteral("Dato3"),  QStringLiteral("Dato4"),
+    QStringLiteral("Dato5"),    QStringLiteral("Dato6"),      QStringLiteral("Dato7"),  QStringLiteral("Dato8"),
+    QStringLiteral("Dato9"),    QStringLiteral("Dato10"),     QStringLiteral("Dato11"), QStringLiteral("Dato12"),
+    QStringLiteral("Dato13"),   QStringLiteral("Dato14"),     QStringLiteral("Dato15"), QStringLiteral("Dato16")};
+
+// What the writer keeps between rows: the batch and its transaction, and the
+// failures told since the table opened.
+struct WriterState {
+    int batchDepth = 0;
+    int64_t maxRows = 0;
+    Clock::duration maxAge{};
+    int64_t rowsInTransaction = 0; // lost if the transaction is rolled back
+    int64_t rowsSinceAttempt = 0;
+    Clock::time_point lastAttempt;
+    // Set once a failure has rolled a transaction back: from then on each row
+    // is committed on its own, so no further row reported stored is lost.
+    bool rowByRow = false;
+    std::set<int32_t> told;
+};
+
+WriterState& Writer()
+{
+    static WriterState state;
+    return state;
+}
+
+// Failures that come back for every row until something outside changes.
+bool Repeats(int32_t number)
+{
+    switch (number & 0xFF) {
+    case SQLITE_FULL:
+    case SQLITE_READONLY:
+    case SQLITE_IOERR:
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+    case SQLITE_CANTOPEN:
+    case SQLITE_PERM:
+    case SQLITE_NOMEM:
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+    case SQLITE_MISUSE:
+        return true;
+    default:
+        return false;
+    }
+}
+
+void TellFailure(const DbError& error)
+{
+    if (Repeats(error.number) && !Writer().told.insert(error.number).second)
+        return;
+    ShowDatabaseError(error);
+}
+
+// Rows of a transaction that SQLite rolled back on a failure are gone though
+// they were reported stored: the message says how many.
+void TellFailure(DbError error, int64_t lostRows)
+{
+    if (lostRows > 0) {
+        error.description += QStringLiteral(" (%1 record non salvati)").arg(lostRows);
+        Writer().told.erase(error.number);
+    }
+    TellFailure(error);
+}
+
+int64_t RowsLostIfRolledBack()
+{
+    WriterState& writer = Writer();
+    if (writer.rowsInTransaction == 0 || (LogsConnection && LogsConnection->InTransaction()))
+        return 0;
+    writer.rowByRow = true;
+    return std::exchange(writer.rowsInTransaction, 0);
+}
+
+bool CommitRows()
+{
+    WriterState& writer = Writer();
+    writer.rowsSinceAttempt = 0;
+    writer.lastAttempt = Clock::now();
+    if (!LogsConnection || !LogsConnection->InTransaction()) {
+        writer.rowsInTransaction = 0;
+        return true;
+    }
+    if (DbResult committed = LogsConnection->Commit(); !committed) {
+        // A transaction still open (the file busy) is tried again later.
+        TellFailure(committed.Error(), RowsLostIfRolledBack());
+        return false;
+    }
+    writer.rowsInTransaction = 0;
+    return true;
+}
+
+bool CommitDue()
+{
+    const WriterState& writer = Writer();
+    return writer.rowsSinceAttempt >= writer.maxRows || Clock::now() - writer.lastAttempt >= writer.maxAge;
+}
+
+// Closes the table, committing its pending rows; a transaction that cannot be
+// committed is rolled back with the connection, and told.
+void CloseLog()
+{
+    if (LogsConnection && LogsConnection->InTransaction() && !CommitRows()) {
+        (void)LogsConnection->Rollback();
+        TellFailure(DbError{SQLITE_ABORT, QStringLiteral("chiusura del database")}, RowsLostIfRolledBack());
+    }
+    LogsRecordset.reset();
+    LogsConnection.reset();
+    Writer().rowsInTransaction = 0;
+    Writer().rowByRow = false;
+    Writer().told.clear();
+}
+
+// Logs must hold every field, with TimeDate the whole primary key, so the
+// rows have one key each and a second record for a second is refused.
+bool HasUsableLogsTable(Connection& connection, QString& reason)
+{
+    std::vector<Connection::ColumnInfo> columns;
+    if (DbResult read = connection.TableColumns(QStringLiteral("Logs"), columns); !read) {
+        reason = read.Error().description;
+        return false;
+    }
+    if (columns.empty()) {
+        reason = QStringLiteral("la tabella Logs non esiste");
+        return false;
+    }
+    int keyColumns = 0;
+    bool timeDateIsKey = false;
+    for (const Connection::ColumnInfo& column : columns) {
+        if (column.primaryKey > 0) {
+            ++keyColumns;
+            timeDateIsKey = column.name.compare(kLogFieldNames[kTimeDate], Qt::CaseInsensitive) == 0;
+        }
+    }
+    if (keyColumns != 1 || !timeDateIsKey) {
+        reason = QStringLiteral("nella tabella Logs TimeDate non è la chiave");
+        return false;
+    }
+    return true;
+}
+
+bool OpenLog(const QString& dbPath, std::optional<KeyRange> span)
+{
+    CloseLog();
+    auto connection = std::make_unique<Connection>();
+    QString reason;
+    if (DbResult opened = connection->Open(dbPath); !opened)
+        reason = opened.Error().description;
+    else
+        HasUsableLogsTable(*connection, reason);
+    auto recordset = std::make_unique<Recordset>(*connection);
+    if (reason.isEmpty())
+        if (DbResult opened = recordset->Open(LogTableSource(span)); !opened)
+            reason = opened.Error().description;
+    if (!reason.isEmpty()) {
+        ShowCannotOpenDatabase(dbPath, reason);
+        return false;
+    }
+    recordset->SetReadErrorHandler([](const DbError& error) { TellFailure(error); });
+    LogsConnection = std::move(connection);
+    LogsRecordset = std::move(recordset);
+    return true;
+}
+
+} // namespace
+
+QString LogDatabaseName(const QString& plate, int year) { return plate + u'_' + NumberText(year); }
+
+QString LogDatabasePath(const QString& plate, int year)
+{
+    return AppPath(QStringLiteral("DATA/") + LogDatabaseName(plate, year) + QStringLiteral(".mdb"));
+}
+
+QString LogDatabasePath(const QString& plate, const QString& year)
+{
+    return AppPath(QStringLiteral("DATA/") + plate + QStringLiteral("_ ") + year + QStringLiteral(".mdb"));
+}
+
+QString LogTemplatePath(int16_t tipoDB)
+{
+    switch (tipoDB) {
+    case 0:
+        return AppPath(QStringLiteral("DB/proto97.mdb"));
+    case 1:
+        return AppPath(QStringLiteral("DB/proto2k.mdb"));
+    case 2:
+        return AppPath(QStringLiteral("DB/proto2k2.mdb"));
+    default:
+        return {};
+    }
+}
+
+RecordSource LogTableSource(std::optional<KeyRange> span)
+{
+    return {QStringLiteral("Logs"), kLogFieldNames[kTimeDate], QStringList(kLogFieldNames.begin(), kLogFieldNames.end()),
+            span};
+}
+
+LogRecord ReadLogRecord(const Recordset& logs)
+{
+    const auto i16 = [&logs](int pos) { return static_cast<int16_t>(logs.FieldInt(pos)); };
+    const auto i32 = [&logs](int pos) { return static_cast<int32_t>(logs.FieldInt(pos)); };
+    LogRecord r;
+    r.TimeDate = logs.FieldDate(kTimeDate);
+    r.TimeDateLH = logs.FieldDate(kTimeDateLH);
+    r.DatoPT = i16(kDatoPT);
+    r.Dato0 = i16(kDato0);
+    r.Dato1 = i16(kDato1);
+    r.Dato2 = logs.FieldFloat(kDato2);
+    r.Dato3 = i16(kDato3);
+    r.Dato4 = i16(kDato4);
+    r.Dato5 = i16(kDato5);
+    r.Dato6 = logs.FieldFloat(kDato6);
+    r.Dato7 = i16(kDato7);
+    r.Dato8 = i32(kDato8);
+    r.Dato9 = i32(kDato9);
+    r.Dato10 = logs.FieldDouble(kDato10);
+    r.Dato11 = logs.FieldDouble(kDato11);
+    r.Dato12 = i16(kDato12);
+    r.Dato13 = logs.FieldFloat(kDato13);
+    r.Dato14 = i16(kDato14);
+    r.Dato15 = logs.FieldFloat(kDato15);
+    r.Dato16 = i16(kDato16);
+    return r;
+}
+
+namespace Funzioni {
+
+bool OpenLogTable(const QString& dbPath) { return OpenLog(dbPath, std::nullopt); }
+
+bool OpenLogTableRange(const QString& dbPath, DateTime dateFrom, DateTime dateTo)
+{
+    return OpenLog(dbPath, KeyRange{dateFrom.Seconds(), dateTo.Seconds()});
+}
+
+void CloseLogTable() { CloseLog(); }
+
+int16_t AddLogRecord(const LogRecord& record)
+{
+    if (!LogsRecordset) {
+        TellFailure(NotOpenError());
+        return 1;
+    }
+    WriterState& writer = Writer();
+    if (writer.batchDepth > 0 && !writer.rowByRow && !LogsConnection->InTransaction()) {
+        if (DbResult began = LogsConnection->Begin(); !began) {
+            TellFailure(began.Error());
+            return 1;
+        }
+        writer.rowsSinceAttempt = 0;
+        writer.lastAttempt = Clock::now();
+    }
+    const std::array<DbValue, kLogFieldCount> values = {
+        record.TimeDate.Seconds(),     record.TimeDateLH.Seconds(),  int64_t{record.DatoPT},
+        int64_t{record.Dato0},         int64_t{record.Dato1},        double{record.Dato2},
+        int64_t{record.Dato3},         int64_t{record.Dato4},        int64_t{record.Dato5},
+        double{record.Dato6},          int64_t{record.Dato7},        int64_t{record.Dato8},
+        int64_t{record.Dato9},         record.Dato10,                record.Dato11,
+        int64_t{record.Dato12},        double{record.Dato13},        int64_t{record.Dato14},
+        double{record.Dato15},         int64_t{record.Dato16}};
+    const DbResult added = LogsRecordset->AddNew(kLogFieldNames, values);
+    if (added) {
+        if (LogsConnection->InTransaction()) {
+            ++writer.rowsInTransaction;
+            ++writer.rowsSinceAttempt;
+            if (CommitDue())
+                CommitRows();
+        }
+        return 0;
+    }
+    // A refused row leaves nothing pending behind.
+    if (added.Error().number == kMultipleStepError)
+        return 1;
+    TellFailure(added.Error(), RowsLostIfRolledBack());
+    return 1;
+}
+
+} // namespace Funzioni
+
+LogWriteBatch::LogWriteBatch(int64_t maxRows, std::chrono::milliseconds maxAge)
+{
+    WriterState& writer = Writer();
+    if (writer.batchDepth++ == 0) {
+        writer.maxRows = maxRows;
+        writer.maxAge = maxAge;
+    }
+}
+
+LogWriteBatch::~LogWriteBatch()
+{
+    if (--Writer().batchDepth == 0)
+        CommitRows();
+}
+
+bool LogWriteBatch::Commit() { return CommitRows(); }

@@ -1,0 +1,76 @@
+#pragma once
+
+#include "date_time.h"
+#include "log_record.h"
+#include "record_set.h"
+
+#include <QString>
+
+#include <chrono>
+#include <cstdint>
+#include <memory>
+#include <optional>
+
+// The log databases: one per vehicle and year in DATA, table Logs with the
+// fields of LogRecord in their order, one row per second, keyed by TimeDate
+// (seconds since the zero date-time), so rows are stored in time order and a
+// second record for the same second is refused.
+
+// "AB123CD_ 2013": the plate, an underscore and the year with its leading blank.
+QString LogDatabaseName(const QString& plate, int year);
+// The database file in DATA of the application folder, from the year as a
+// number or as the text of AnnoCorrente ("2013"): both give the same name.
+QString LogDatabasePath(const QString& plate, int year);
+QString LogDatabasePath(const QString& plate, const QString& year);
+// The empty database a new log database is copied from, by TipoDB (0, 1 or 2);
+// empty for any other value.
+QString LogTemplatePath(int16_t tipoDB);
+
+// The rows of Logs ascending by TimeDate: all of them, or those of a span of
+// keys (TimeDate seconds, both ends included).
+RecordSource LogTableSource(std::optional<KeyRange> span = std::nullopt);
+// The current row of a recordset on Logs.
+LogRecord ReadLogRecord(const Recordset& logs);
+
+namespace Funzioni {
+
+// The one open log table.
+extern std::unique_ptr<Connection> LogsConnection;
+extern std::unique_ptr<Recordset> LogsRecordset;
+
+// Opens the database and the recordset on all its rows, or on the rows from
+// dateFrom to dateTo with both seconds included, replacing the table open
+// before; the current row is the first. A missing file, a file that is not a
+// database or one without a usable table Logs is told to the user and gives
+// false, with no table open; no file is ever created.
+bool OpenLogTable(const QString& dbPath);
+bool OpenLogTableRange(const QString& dbPath, DateTime dateFrom, DateTime dateTo);
+// Commits the rows still pending, closes the recordset, then the connection.
+// Does nothing without an open table.
+void CloseLogTable();
+// Appends one row to the open table: 0 stored, 1 not stored. A second record
+// for the same second is refused silently. Any other failure shows
+// "Errore Database, comunicare Err: " with its description; a failure that
+// will repeat for every row (disk full, read-only file, I/O error, no table
+// open) is shown once per open table.
+int16_t AddLogRecord(const LogRecord& record);
+
+} // namespace Funzioni
+
+// Held by a long writer (the import) around its AddLogRecord calls: the rows
+// go into the database in transactions instead of one commit each. A
+// transaction is committed when it holds maxRows rows or is maxAge old (checked
+// at each row), at Commit (the writer calls it at each file end), when the
+// last batch ends and when the table closes. Rows are readable on the open
+// connection before their commit; after a crash the database holds every
+// committed row. Batches may nest; the outermost one's limits hold.
+class LogWriteBatch {
+public:
+    explicit LogWriteBatch(int64_t maxRows = 50000, std::chrono::milliseconds maxAge = std::chrono::seconds(1));
+    ~LogWriteBatch();
+    LogWriteBatch(const LogWriteBatch&) = delete;
+    LogWriteBatch& operator=(const LogWriteBatch&) = delete;
+
+    // False, after telling the user, when the rows could not be committed.
+    bool Commit();
+};

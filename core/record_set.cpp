@@ -1,0 +1,347 @@
+#include "record_set.h"
+
+#include <algorithm>
+#include <limits>
+
+namespace {
+
+// Beyond this many rows ahead, one key seek is cheaper than stepping.
+constexpr int kMaxForwardSteps = 16;
+
+DbError NoCurrentRowError() { return {SQLITE_MISUSE, QStringLiteral("nessun record corrente")}; }
+DbError NoSuchFieldError() { return {SQLITE_RANGE, QStringLiteral("campo inesistente")}; }
+
+} // namespace
+
+Recordset::Recordset(Connection& connection) : connection_(connection) {}
+
+Recordset::~Recordset() { Close(); }
+
+DbResult Recordset::Open(const RecordSource& source)
+{
+    Close();
+    if (!connection_.IsOpen())
+        return NotOpenError();
+    QStringList fields = {QuotedName(source.keyColumn)};
+    for (const QString& column : source.columns)
+        fields << QuotedName(column);
+    const QString key = QuotedName(source.keyColumn);
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 BETWEEN ?1 AND ?2 ORDER BY %3")
+                            .arg(fields.join(u','), QuotedName(source.table), key);
+    source_ = source;
+    DbResult result = rows_.Prepare(connection_.Handle(), sql);
+    if (result)
+        result = BuildKeyset();
+    if (!result) {
+        rows_ = {};
+        keys_.Clear();
+        source_ = {};
+        return result;
+    }
+    count_ = keys_.Count();
+    pos_ = 0;
+    edits_.assign(source_.columns.size(), std::nullopt);
+    open_ = true;
+    connection_.Attach(this);
+    return {};
+}
+
+DbResult Recordset::BuildKeyset()
+{
+    const QString key = QuotedName(source_.keyColumn);
+    Statement scan;
+    if (DbResult prepared = scan.Prepare(connection_.Handle(),
+                                         QStringLiteral("SELECT %1 FROM %2 WHERE %1 BETWEEN ?1 AND ?2 ORDER BY %1")
+                                             .arg(key, QuotedName(source_.table)));
+        !prepared)
+        return prepared;
+    const KeyRange range =
+        source_.keys.value_or(KeyRange{std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()});
+    sqlite3_bind_int64(scan.get(), 1, range.first);
+    sqlite3_bind_int64(scan.get(), 2, range.last);
+    keys_.Clear();
+    int rc;
+    while ((rc = sqlite3_step(scan.get())) == SQLITE_ROW) {
+        if (sqlite3_column_type(scan.get(), 0) != SQLITE_INTEGER || !keys_.Append(sqlite3_column_int64(scan.get(), 0)))
+            return DbError{SQLITE_MISMATCH, QStringLiteral("la chiave %1 non è un intero univoco").arg(source_.keyColumn)};
+    }
+    if (rc != SQLITE_DONE)
+        return LastDbError(connection_.Handle());
+    return {};
+}
+
+void Recordset::Close()
+{
+    if (!open_)
+        return;
+    connection_.Detach(this);
+    open_ = false;
+    rows_ = {};
+    echo_ = {};
+    insert_ = {};
+    insertNames_.clear();
+    keys_.Clear();
+    source_ = {};
+    count_ = 0;
+    pos_ = 0;
+    edits_.clear();
+    edited_ = false;
+    rowLive_ = false;
+    readyPos_ = kNoPos;
+    readyRow_ = nullptr;
+    readError_.reset();
+}
+
+int64_t Recordset::AbsolutePosition() const
+{
+    if (count_ == 0)
+        return kPosUnknown;
+    if (Bof())
+        return kPosBof;
+    if (Eof())
+        return kPosEof;
+    return pos_ + 1;
+}
+
+void Recordset::MoveTo(int64_t pos)
+{
+    pos = std::clamp<int64_t>(pos, -1, count_);
+    if (pos != pos_)
+        CancelUpdate();
+    pos_ = pos;
+}
+
+void Recordset::Move(int64_t rows)
+{
+    if (rows > count_ - pos_)
+        MoveTo(count_);
+    else if (rows < -1 - pos_)
+        MoveTo(-1);
+    else
+        MoveTo(pos_ + rows);
+}
+
+void Recordset::Find(int64_t key)
+{
+    if (Eof())
+        return;
+    const int64_t from = std::max<int64_t>(pos_, 0);
+    const std::optional<int64_t> at = keys_.PositionOf(key);
+    MoveTo(at && *at >= from ? *at : count_);
+}
+
+sqlite3_stmt* Recordset::Row() const
+{
+    if (readyPos_ != pos_)
+        readyRow_ = FetchRow();
+    return readyRow_;
+}
+
+sqlite3_stmt* Recordset::FetchRow() const
+{
+    const int64_t previous = readyPos_;
+    readyPos_ = pos_;
+    if (Bof() || Eof())
+        return nullptr;
+    const int64_t want = keys_.KeyAt(pos_);
+    if (rowLive_ && previous != kNoPos && pos_ > previous && pos_ - previous <= kMaxForwardSteps) {
+        // Rows added since the recordset opened may stand between; a few more steps are allowed for them.
+        for (int steps = 0; rowLive_ && rowKey_ < want && steps < 2 * kMaxForwardSteps; ++steps)
+            StepRow();
+    }
+    if ((!rowLive_ || rowKey_ != want) && !readError_) {
+        sqlite3_reset(rows_.get());
+        sqlite3_bind_int64(rows_.get(), 1, want);
+        sqlite3_bind_int64(rows_.get(), 2, keys_.KeyAt(count_ - 1));
+        StepRow();
+    }
+    // A key past the one wanted: the row has gone since the recordset opened.
+    return rowLive_ && rowKey_ == want ? rows_.get() : nullptr;
+}
+
+bool Recordset::StepRow() const
+{
+    const int rc = sqlite3_step(rows_.get());
+    rowLive_ = rc == SQLITE_ROW;
+    if (rowLive_) {
+        rowKey_ = sqlite3_column_int64(rows_.get(), 0);
+    } else if (rc != SQLITE_DONE && !readError_) {
+        readError_ = LastDbError(connection_.Handle());
+        if (onReadError_)
+            onReadError_(*readError_);
+    }
+    return rowLive_;
+}
+
+void Recordset::ReleaseRow()
+{
+    if (rowLive_)
+        sqlite3_reset(rows_.get());
+    rowLive_ = false;
+    readyPos_ = kNoPos;
+}
+
+sqlite3_stmt* Recordset::Source(int pos, int& column) const
+{
+    if (pos < 0 || pos >= FieldCount())
+        return nullptr;
+    if (edited_ && edits_[pos]) {
+        if (!echo_.IsPrepared() && !echo_.Prepare(connection_.Handle(), QStringLiteral("SELECT ?1")))
+            return nullptr;
+        sqlite3_reset(echo_.get());
+        BindValue(echo_.get(), 1, *edits_[pos]);
+        sqlite3_step(echo_.get());
+        column = 0;
+        return echo_.get();
+    }
+    column = pos + 1;
+    return Row();
+}
+
+DbValue Recordset::Field(int pos) const
+{
+    int column = 0;
+    sqlite3_stmt* stmt = Source(pos, column);
+    if (!stmt)
+        return {};
+    switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+        return sqlite3_column_int64(stmt, column);
+    case SQLITE_FLOAT:
+        return sqlite3_column_double(stmt, column);
+    case SQLITE_NULL:
+        return {};
+    default:
+        return FieldText(pos);
+    }
+}
+
+bool Recordset::FieldIsNull(int pos) const
+{
+    int column = 0;
+    sqlite3_stmt* stmt = Source(pos, column);
+    return !stmt || sqlite3_column_type(stmt, column) == SQLITE_NULL;
+}
+
+int64_t Recordset::FieldInt(int pos) const
+{
+    int column = 0;
+    sqlite3_stmt* stmt = Source(pos, column);
+    return stmt ? sqlite3_column_int64(stmt, column) : 0;
+}
+
+double Recordset::FieldDouble(int pos) const
+{
+    int column = 0;
+    sqlite3_stmt* stmt = Source(pos, column);
+    return stmt ? sqlite3_column_double(stmt, column) : 0.0;
+}
+
+QString Recordset::FieldText(int pos) const
+{
+    int column = 0;
+    sqlite3_stmt* stmt = Source(pos, column);
+    if (!stmt)
+        return {};
+    const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt, column));
+    return QString::fromUtf8(text, sqlite3_column_bytes(stmt, column));
+}
+
+DbResult Recordset::SetField(int pos, DbValue value)
+{
+    if (!open_)
+        return NotOpenError();
+    if (Bof() || Eof())
+        return NoCurrentRowError();
+    if (pos < 0 || pos >= FieldCount())
+        return NoSuchFieldError();
+    edits_[pos] = std::move(value);
+    edited_ = true;
+    return {};
+}
+
+void Recordset::CancelUpdate()
+{
+    if (!edited_)
+        return;
+    std::fill(edits_.begin(), edits_.end(), std::nullopt);
+    edited_ = false;
+}
+
+DbResult Recordset::Update()
+{
+    if (!open_)
+        return NotOpenError();
+    if (!edited_)
+        return {};
+    if (Bof() || Eof())
+        return NoCurrentRowError();
+    QStringList assignments;
+    for (int pos = 0; pos < FieldCount(); ++pos)
+        if (edits_[pos])
+            assignments << QuotedName(source_.columns[pos]) + QStringLiteral("=?%1").arg(assignments.size() + 1);
+    Statement update;
+    if (DbResult prepared = update.Prepare(connection_.Handle(),
+                                           QStringLiteral("UPDATE %1 SET %2 WHERE %3=?%4")
+                                               .arg(QuotedName(source_.table), assignments.join(u','),
+                                                    QuotedName(source_.keyColumn))
+                                               .arg(assignments.size() + 1));
+        !prepared)
+        return prepared;
+    int param = 0;
+    for (int pos = 0; pos < FieldCount(); ++pos)
+        if (edits_[pos])
+            BindValue(update.get(), ++param, *edits_[pos]);
+    sqlite3_bind_int64(update.get(), ++param, keys_.KeyAt(pos_));
+    ReleaseRow();
+    if (sqlite3_step(update.get()) != SQLITE_DONE)
+        return LastDbError(connection_.Handle());
+    if (sqlite3_changes(connection_.Handle()) == 0)
+        return DbError{SQLITE_NOTFOUND, QStringLiteral("il record non esiste più")};
+    CancelUpdate();
+    return {};
+}
+
+bool Recordset::IsColumn(const QString& name) const
+{
+    return source_.columns.contains(name, Qt::CaseInsensitive);
+}
+
+DbResult Recordset::PrepareInsert(std::span<const QString> names)
+{
+    QStringList quoted;
+    QStringList params;
+    for (const QString& name : names) {
+        if (!IsColumn(name))
+            return DbError{SQLITE_RANGE, QStringLiteral("campo inesistente: %1").arg(name)};
+        quoted << QuotedName(name);
+        params << QStringLiteral("?%1").arg(params.size() + 1);
+    }
+    insertNames_.clear();
+    if (DbResult prepared = insert_.Prepare(connection_.Handle(), QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
+                                                                      .arg(QuotedName(source_.table),
+                                                                           quoted.join(u','), params.join(u',')));
+        !prepared)
+        return prepared;
+    insertNames_.assign(names.begin(), names.end());
+    return {};
+}
+
+DbResult Recordset::AddNew(std::span<const QString> names, std::span<const DbValue> values)
+{
+    if (!open_)
+        return NotOpenError();
+    if (names.empty() || names.size() != values.size())
+        return DbError{SQLITE_RANGE, QStringLiteral("elenchi di campi e valori diversi")};
+    if (!std::equal(names.begin(), names.end(), insertNames_.begin(), insertNames_.end()))
+        if (DbResult prepared = PrepareInsert(names); !prepared)
+            return prepared;
+    sqlite3_stmt* insert = insert_.get();
+    for (size_t i = 0; i < values.size(); ++i)
+        BindValue(insert, static_cast<int>(i) + 1, values[i]);
+    ReleaseRow();
+    const int rc = sqlite3_step(insert);
+    const DbResult result = rc == SQLITE_DONE ? DbResult{} : DbResult{LastDbError(connection_.Handle())};
+    sqlite3_reset(insert);
+    return result;
+}

@@ -1,0 +1,142 @@
+#pragma once
+
+#include "date_time.h"
+#include "db_connection.h"
+#include "db_error.h"
+#include "db_keyset.h"
+#include "db_statement.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <span>
+#include <vector>
+
+// Both bounds included.
+struct KeyRange {
+    int64_t first;
+    int64_t last;
+};
+
+// What a recordset shows: the columns of one table, in this order, for the
+// rows whose key lies in the range (all rows without one), ascending by key.
+// The key column holds unique integers ("rowid" for a table's own order).
+// Table and column names are the program's own constants.
+struct RecordSource {
+    QString table;
+    QString keyColumn;
+    QStringList columns;
+    std::optional<KeyRange> keys;
+};
+
+// AbsolutePosition without a current row.
+inline constexpr int64_t kPosUnknown = -1; // no rows at all
+inline constexpr int64_t kPosBof = -2;
+inline constexpr int64_t kPosEof = -3;
+
+// The rows of a RecordSource, fixed when it opens (keyset semantics: rows
+// added afterwards, through AddNew or any other statement, are not part of
+// it), with a current row that moves over them.
+//
+// Moving only changes the position; the row is fetched when a field is read,
+// by stepping one statement forward through the table, or by one key seek
+// after a jump, so a forward pass reads the table sequentially and a move by
+// any count costs one key lookup.
+class Recordset {
+public:
+    explicit Recordset(Connection& connection);
+    ~Recordset();
+    Recordset(const Recordset&) = delete;
+    Recordset& operator=(const Recordset&) = delete;
+
+    // The current row is then the first one, if any.
+    DbResult Open(const RecordSource& source);
+    void Close();
+    bool IsOpen() const { return open_; }
+
+    // Both true when there are no rows. Eof is also true once a row could
+    // not be read (see ReadError).
+    bool Bof() const { return count_ == 0 || pos_ < 0; }
+    bool Eof() const { return count_ == 0 || pos_ >= count_ || readError_.has_value(); }
+    int64_t RecordCount() const { return count_; }
+    // 1-based; kPosBof, kPosEof or kPosUnknown without a current row.
+    int64_t AbsolutePosition() const;
+
+    void MoveFirst() { MoveTo(0); }
+    void MoveLast() { MoveTo(count_ - 1); }
+    void MoveNext() { MoveTo(pos_ + 1); }
+    // Backwards for a negative count; past either end leaves Bof or Eof.
+    void Move(int64_t rows);
+    // From the current row on (no row skipped), to the row whose key equals
+    // the value; Eof when no such row follows.
+    void Find(int64_t key);
+
+    int FieldCount() const { return static_cast<int>(source_.columns.size()); }
+    // The field at a 0-based position of the current row, typed as stored;
+    // null without a current row. The typed readers give 0 or an empty text
+    // for null.
+    DbValue Field(int pos) const;
+    bool FieldIsNull(int pos) const;
+    int64_t FieldInt(int pos) const;
+    double FieldDouble(int pos) const;
+    float FieldFloat(int pos) const { return static_cast<float>(FieldDouble(pos)); }
+    QString FieldText(int pos) const;
+    DateTime FieldDate(int pos) const { return DateTime::FromSeconds(FieldInt(pos)); }
+
+    // Writes a field of the current row; it is stored by Update and dropped by
+    // CancelUpdate or a move.
+    DbResult SetField(int pos, DbValue value);
+    DbResult Update();
+    void CancelUpdate();
+    // Appends one row with these fields (names of the source's columns) and
+    // stores it at once. A duplicate key fails with kMultipleStepError.
+    DbResult AddNew(std::span<const QString> names, std::span<const DbValue> values);
+
+    // The failure that stopped reading rows, if one did; the handler hears of
+    // it once, when it happens.
+    const std::optional<DbError>& ReadError() const { return readError_; }
+    void SetReadErrorHandler(std::function<void(const DbError&)> handler) { onReadError_ = std::move(handler); }
+
+private:
+    void MoveTo(int64_t pos);
+    // The statement standing on the current row; null when there is none or
+    // the row has gone since the recordset opened.
+    sqlite3_stmt* Row() const;
+    sqlite3_stmt* FetchRow() const;
+    bool StepRow() const;
+    void ReleaseRow();
+    // The statement and column that give field pos: the current row, or the
+    // written value while an edit is pending.
+    sqlite3_stmt* Source(int pos, int& column) const;
+    DbResult PrepareInsert(std::span<const QString> names);
+    bool IsColumn(const QString& name) const;
+    DbResult BuildKeyset();
+
+    Connection& connection_;
+    RecordSource source_;
+    bool open_ = false;
+    Keyset keys_;
+    int64_t count_ = 0;
+    int64_t pos_ = 0;
+    std::vector<std::optional<DbValue>> edits_;
+    bool edited_ = false;
+
+    // SELECT key, columns... WHERE key BETWEEN ?1 AND ?2 ORDER BY key
+    Statement rows_;
+    mutable bool rowLive_ = false;   // rows_ stands on a row
+    mutable int64_t rowKey_ = 0;     // the key of that row
+    static constexpr int64_t kNoPos = INT64_MIN;
+    mutable int64_t readyPos_ = kNoPos; // the position whose row Row() gives
+    mutable sqlite3_stmt* readyRow_ = nullptr;
+    mutable std::optional<DbError> readError_;
+    std::function<void(const DbError&)> onReadError_;
+
+    // SELECT ?1: gives a pending edit the conversions of a stored value.
+    mutable Statement echo_;
+
+    Statement insert_;
+    std::vector<QString> insertNames_;
+};
