@@ -1,0 +1,72 @@
+#include "settings.h"
+#include "vehicle_registry.h"
+
+#include <QComboBox>
+
+#include <map>
+#include <optional>
+
+using namespace Funzioni;
+
+namespace {
+
+std::map<PlateList, std::function<QComboBox*()>>& Lists()
+{
+    static std::map<PlateList, std::function<QComboBox*()>> lists;
+    return lists;
+}
+
+QStringList RegistryPlates()
+{
+    QStringList plates;
+    if (!OpenVehicleRegistry(PathAnagrafica))
+        return plates;
+    Recordset& rows = *AnagraficaRecordset;
+    if (!rows.Bof() && !rows.Eof())
+        for (rows.MoveFirst(); !rows.Eof(); rows.MoveNext())
+            plates << rows.FieldText(kTarga);
+    CloseVehicleRegistry();
+    return plates;
+}
+
+// The plates are read and the registry closed before the window is reached,
+// so a window whose load handler fills its own list meanwhile cannot disturb
+// the walk over the shared registry table.
+void FillPlateList(std::optional<PlateList> list)
+{
+    const QStringList plates = RegistryPlates();
+    if (!list || plates.isEmpty())
+        return;
+    const auto found = Lists().find(*list);
+    if (found == Lists().end() || !found->second)
+        return;
+    if (QComboBox* combo = found->second())
+        combo->addItems(plates);
+}
+
+} // namespace
+
+void RegisterPlateList(PlateList list, std::function<QComboBox*()> combo) { Lists()[list] = std::move(combo); }
+
+namespace Funzioni {
+
+void LoadImportVehicleList() { FillPlateList(PlateList::Import); }
+
+void FillVehicleCombo(int16_t mode)
+{
+    switch (mode) {
+    case 1:
+        FillPlateList(PlateList::Usage);
+        break;
+    case 2:
+        FillPlateList(PlateList::Consumption);
+        break;
+    case 3:
+        FillPlateList(PlateList::Graph);
+        break;
+    default:
+        FillPlateList(std::nullopt);
+    }
+}
+
+} // namespace Funzioni
