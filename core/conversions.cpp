@@ -2,7 +2,6 @@
 
 #include <QLocale>
 
-#include <cfenv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -146,15 +145,9 @@ QString PlainNumberText(int64_t value) { return QString::number(value); }
 
 double RoundHalfEven(double value)
 {
-    // nearbyint follows the current rounding mode, which is to-nearest-even
-    // unless somebody changed it.
-    const int previous = std::fegetround();
-    if (previous != FE_TONEAREST)
-        std::fesetround(FE_TONEAREST);
-    const double rounded = std::nearbyint(value);
-    if (previous != FE_TONEAREST)
-        std::fesetround(previous);
-    return rounded;
+    // nearbyint rounds in the current mode: to nearest, halves to even, which
+    // the program never changes.
+    return std::nearbyint(value);
 }
 
 std::optional<int16_t> RoundToInt16(double value)
