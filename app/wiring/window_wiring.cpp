@@ -1,9 +1,18 @@
 #include "app/wiring/window_wiring.h"
 
+#include "analysis/consumption/pelmora_analisi_consumi.h"
 #include "core/pelmoravin_main.h"
+#include "core/vehicle_registry.h"
 #include "registry/pelmora_anagrafica.h"
+
+#include <QComboBox>
 
 void WireWindows()
 {
     PelmoravinMain::SetLauncher(PelmoravinMain::Launcher::Fleet, [] { Form<PelmoraAnagrafica>().Show(); });
+    PelmoravinMain::SetLauncher(PelmoravinMain::Launcher::Statistics, [] { Form<PelmoraAnalisiConsumi>().Show(); });
+    RegisterPlateList(PlateList::Consumption, [] {
+        Form<PelmoraAnalisiConsumi>().Load();
+        return Form<PelmoraAnalisiConsumi>().Cmb_Targa;
+    });
 }
