@@ -12,17 +12,21 @@ namespace {
 
 bool IsDigit(QChar c) { return c >= u'0' && c <= u'9'; }
 
-// printf's %.<n>G already follows the rules of the leading-blank text: fixed
+// printf's %.<n>G already follows the rules of both number texts: fixed
 // notation from 1E-5 to below 1E<n>, the exponent with its sign and at least
-// two digits otherwise, trailing zeros dropped. What remains is the zero before
-// the point and the blank.
+// two digits otherwise, trailing zeros dropped.
 QString SignificantText(double value, int digits)
 {
     if (value == 0.0)
         value = 0.0; // no "-0"
     char buffer[64];
     std::snprintf(buffer, sizeof buffer, "%.*G", digits, value);
-    QString text = QString::fromLatin1(buffer);
+    return QString::fromLatin1(buffer);
+}
+
+// The leading-blank text has no zero before the point: ".5", "-.5".
+QString WithoutLeadingZero(QString text)
+{
     if (text.startsWith(QLatin1String("0.")))
         text.remove(0, 1);
     else if (text.startsWith(QLatin1String("-0.")))
@@ -136,8 +140,11 @@ double ParseNumber(std::string_view latin1)
     return ParseNumberIn(latin1, [](char c) { return char32_t{static_cast<unsigned char>(c)}; });
 }
 
-QString NumberText(double value) { return WithLeadingBlank(SignificantText(value, 15)); }
-QString NumberText(float value) { return WithLeadingBlank(SignificantText(static_cast<double>(value), 7)); }
+QString NumberText(double value) { return WithLeadingBlank(WithoutLeadingZero(SignificantText(value, 15))); }
+QString NumberText(float value)
+{
+    return WithLeadingBlank(WithoutLeadingZero(SignificantText(static_cast<double>(value), 7)));
+}
 QString NumberText(int64_t value) { return WithLeadingBlank(QString::number(value)); }
 
 QString PlainNumberText(double value) { return Localised(SignificantText(value, 15)); }

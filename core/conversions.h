@@ -29,8 +29,9 @@ QString NumberText(int64_t value);
 inline QString NumberText(int value) { return NumberText(static_cast<int64_t>(value)); }
 inline QString NumberText(int16_t value) { return NumberText(static_cast<int64_t>(value)); }
 
-// The plain conversion: no blank before the number and the locale's decimal
-// separator (QLocale()).
+// The plain conversion: no blank before the number, a zero before the point of
+// a value between -1 and 1 ("0,85"), and the locale's decimal separator
+// (QLocale()).
 QString PlainNumberText(double value);
 QString PlainNumberText(int64_t value);
 inline QString PlainNumberText(int value) { return PlainNumberText(static_cast<int64_t>(value)); }

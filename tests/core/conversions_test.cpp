@@ -64,6 +64,8 @@ TEST(PlainNumberText, UsesTheLocaleSeparatorWithoutBlank)
     const QLocale saved;
     QLocale::setDefault(QLocale(QLocale::Italian, QLocale::Italy));
     EXPECT_EQ(PlainNumberText(1.25), QStringLiteral("1,25"));
+    EXPECT_EQ(PlainNumberText(0.85), QStringLiteral("0,85"));
+    EXPECT_EQ(PlainNumberText(-0.5), QStringLiteral("-0,5"));
     EXPECT_EQ(PlainNumberText(int64_t{2013}), QStringLiteral("2013"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_EQ(PlainNumberText(1.25), QStringLiteral("1.25"));

@@ -102,7 +102,7 @@ TEST_P(VehicleBoxesTest, ShownVehicleReadsBackUnchanged)
 TEST_P(VehicleBoxesTest, ShowsIntegersPlainAndDoublesWithTheLocalesSeparator)
 {
     const VehicleBoxTexts shown = VehicleTexts({"AB123CD", "Iveco", 250, -5, 1.5, 0.588, "note"});
-    EXPECT_EQ(shown, (VehicleBoxTexts{"AB123CD", "Iveco", "250", "-5", Local("1.5"), Local(".588"), "note"}));
+    EXPECT_EQ(shown, (VehicleBoxTexts{"AB123CD", "Iveco", "250", "-5", Local("1.5"), Local("0.588"), "note"}));
     // The blank mask: empty texts and "0" in the four number boxes.
     EXPECT_EQ(VehicleTexts({}), (VehicleBoxTexts{"", "", "0", "0", "0", "0", ""}));
 }
