@@ -3,12 +3,18 @@
 #include "analysis/consumption/pelmora_analisi_consumi.h"
 #include "core/pelmoravin_main.h"
 #include "core/vehicle_registry.h"
+#include "import/pelmoravin_import.h"
 #include "registry/pelmora_anagrafica.h"
 
 #include <QComboBox>
 
 void WireWindows()
 {
+    PelmoravinMain::SetLauncher(PelmoravinMain::Launcher::Import, [] { Form<PelmoravinImport>().Show(); });
+    RegisterPlateList(PlateList::Import, [] {
+        Form<PelmoravinImport>().Load();
+        return Form<PelmoravinImport>().Cmb_Targa;
+    });
     PelmoravinMain::SetLauncher(PelmoravinMain::Launcher::Fleet, [] { Form<PelmoraAnagrafica>().Show(); });
     PelmoravinMain::SetLauncher(PelmoravinMain::Launcher::Statistics, [] { Form<PelmoraAnalisiConsumi>().Show(); });
     RegisterPlateList(PlateList::Consumption, [] {

@@ -1,0 +1,50 @@
+#include "archive_folder.h"
+
+#include "core/conversions.h"
+#include "core/file_utils.h"
+#include "core/safe_names.h"
+
+#include <QFile>
+
+#include <cerrno>
+#include <cstring>
+#include <sys/stat.h>
+
+QString ArchiveFolderName(const QString& plate, DateTime day, int number)
+{
+    return plate + u'_' + FormatIsoDate(day) + u'_' + NumberText(number);
+}
+
+QString ArchiveTargetProblem(const QString& dataFolder, const QString& plate)
+{
+    if (!IsSafeNamePart(plate)) {
+        return QStringLiteral("La targa \"") + plate +
+               QStringLiteral("\" non può far parte del nome di una cartella: contiene \"/\", \"\\\", \"..\", un "
+                              "carattere di controllo o uno dei caratteri < > : \" | ? *.\r\n"
+                              "Nessuna cartella è stata creata e nessun file è stato spostato.");
+    }
+    if (!IsDirectory(dataFolder)) {
+        return QStringLiteral("La cartella dei dati ") + dataFolder +
+               QStringLiteral(" non esiste.\r\nNessuna cartella è stata creata e nessun file è stato spostato.");
+    }
+    return {};
+}
+
+std::optional<QString> CreateArchiveFolder(const QString& dataFolder, const QString& plate,
+                                           const std::function<DateTime()>& clock, QString* reason)
+{
+    const QString base = dataFolder.endsWith(u'/') ? dataFolder : dataFolder + u'/';
+    for (int number = 1;; ++number) {
+        const QString folder = base + ArchiveFolderName(plate, clock(), number);
+        if (IsDirectory(folder))
+            continue;
+        if (::mkdir(QFile::encodeName(folder).constData(), 0777) == 0)
+            return folder;
+        // A file of that name, or a folder made meanwhile: the next number.
+        if (errno == EEXIST)
+            continue;
+        if (reason)
+            *reason = folder + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+        return std::nullopt;
+    }
+}

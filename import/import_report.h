@@ -1,0 +1,47 @@
+#pragma once
+
+#include "core/date_time.h"
+#include "core/text_file.h"
+
+#include <QString>
+
+#include <cstdint>
+#include <string_view>
+
+// What one import did.
+struct ImportTotals {
+    int64_t records = 0;   // records stored
+    double errorLines = 0; // ErrorLineCount: lines reported, recording headers included
+    int trips = 0;         // recording headers met
+    int files = 0;         // files read
+};
+
+// The result captions, as the import window's labels and the report show them.
+QString FilesCaption(int files);
+QString TripsCaption(int trips);
+// The records taken as seconds: " Tempo importato :  1h,  2min,  5sec".
+QString ImportedTimeCaption(int64_t records);
+QString ErrorsCaption(double errorLines);
+// The line of a file in the window's file list: " -> ", the first 17
+// characters of the last line read so far, " : file n° " and the file's number.
+QString FileListLine(std::string_view lastLine, int fileNumber);
+// The box at the end of an import: the "import finished" text, the counts,
+// and the note when there is one.
+QString ImportSummaryText(const QString& finishedText, const ImportTotals& totals, const QString& note);
+
+// The import report "<plate>_ <year>.txt" beside the vehicle's database,
+// rewritten by every import: a header, one line per line not stored, and the
+// totals.
+class ImportReportFile {
+public:
+    explicit ImportReportFile(const QString& path);
+    // False once the file could not be created or a line not written.
+    bool Ok() const { return writer_.Ok(); }
+    void WriteHeader(DateTime importTime, const QString& logDbPath);
+    void WriteReportedLine(const QString& status, const QString& filePath);
+    void WriteTotals(const ImportTotals& totals);
+    bool Close() { return writer_.Close(); }
+
+private:
+    TextFileWriter writer_;
+};

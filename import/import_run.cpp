@@ -1,0 +1,205 @@
+#include "import_run.h"
+
+#include "logger_file_reader.h"
+#include "logger_line_parser.h"
+#include "safe_file_copy.h"
+#include "string_csv_to_db.h"
+
+#include "core/conversions.h"
+#include "core/file_utils.h"
+#include "core/language.h"
+#include "core/log_table.h"
+#include "core/message_box.h"
+
+#include <QFileInfo>
+
+#include <chrono>
+#include <string>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr auto kYieldInterval = std::chrono::milliseconds(20);
+// Reading the clock costs little, but not nothing next to a line.
+constexpr int kLinesPerClockRead = 64;
+constexpr std::size_t kKeptLineStart = 17;
+constexpr int kActivityMax = 100;
+
+const QString kStatusUnreadableFile = QStringLiteral("File non leggibile: ");
+
+void TellStopped(const QString& why, const ImportJob& job)
+{
+    ShowMessage(why + QStringLiteral("\r\nImportazione interrotta. I file spostati restano nella cartella ") +
+                    job.importFolder + QStringLiteral("; i record già importati restano nel database."),
+                MsgIcon::Critical);
+}
+
+class ImportRunner {
+public:
+    ImportRunner(const ImportJob& job, ImportProgress& progress, ImportReportFile& report)
+        : job_(job), progress_(progress), report_(report)
+    {
+    }
+
+    // False when the report could not be written and the run must stop.
+    bool ImportFile(int index)
+    {
+        progress_.FileStarted(index);
+        const QString path = job_.importFolder + u'/' + job_.files[index];
+        LoggerFileReader reader(path);
+        YieldNow();
+        if (!reader.IsOpen()) {
+            Report(kStatusUnreadableFile + reader.ErrorString(), path);
+        } else {
+            while (const auto line = reader.NextLine()) {
+                ImportLine(*line, path);
+                if (!report_.Ok())
+                    return false;
+            }
+            if (reader.Failed())
+                Report(kStatusUnreadableFile + reader.ErrorString(), path);
+        }
+        fileListEntry_ = FileListLine(lastLineStart_, index + 1);
+        progress_.FileDone(fileListEntry_);
+        return report_.Ok();
+    }
+
+    const ImportTotals& Totals() const { return totals_; }
+    const QString& FileListEntry() const { return fileListEntry_; }
+
+private:
+    void ImportLine(std::string_view line, const QString& path)
+    {
+        StringCSV_to_DB(line, status_, recordingIndex_);
+        if (status_ == kStatusRecordSaved) {
+            ++recordingIndex_;
+            ++totals_.records;
+        } else {
+            if (status_ != kStatusColumnHeader)
+                Report(status_, path);
+            if (status_ == kStatusRecordingHeader) {
+                recordingIndex_ = 0;
+                ++totals_.trips;
+            }
+        }
+        if (++activity_ > kActivityMax)
+            activity_ = 0;
+        lastLineStart_.assign(line.substr(0, kKeptLineStart));
+        if (++linesSinceClockRead_ >= kLinesPerClockRead) {
+            linesSinceClockRead_ = 0;
+            if (Clock::now() - lastYield_ >= kYieldInterval)
+                YieldNow();
+        }
+    }
+
+    void Report(const QString& status, const QString& path)
+    {
+        report_.WriteReportedLine(status, path);
+        ++totals_.errorLines;
+    }
+
+    void YieldNow()
+    {
+        progress_.Yield(activity_);
+        lastYield_ = Clock::now();
+    }
+
+    const ImportJob& job_;
+    ImportProgress& progress_;
+    ImportReportFile& report_;
+    ImportTotals totals_;
+    QString status_;
+    float recordingIndex_ = 0;
+    int activity_ = 0;
+    std::string lastLineStart_; // the first characters of the last line read, kept across files
+    QString fileListEntry_;
+    int linesSinceClockRead_ = 0;
+    Clock::time_point lastYield_ = Clock::now();
+};
+
+// The database of the vehicle and year, made from the template when missing.
+// Empty when it could not be made (the user has been told); the note tells of
+// a template taken in place of an unknown TipoDB.
+QString EnsureLogDatabase(const ImportJob& job, QString& note)
+{
+    const QString fileName = job.logDbName + QStringLiteral(".mdb");
+    // The name as the folder stores it, whatever the letter case of the plate.
+    const QString found = FindFileInFolder(job.dataFolder, fileName);
+    if (!found.isEmpty())
+        return job.dataFolder + found;
+
+    const QString path = job.dataFolder + fileName;
+    const bool knownFormat = job.tipoDB >= 0 && job.tipoDB <= 2;
+    const QString templatePath = LogTemplatePath(knownFormat ? job.tipoDB : int16_t{0});
+    QString reason;
+    if (!CopyFileDurably(templatePath, path, &reason)) {
+        TellStopped(QStringLiteral("Impossibile creare il database ") + path + QStringLiteral(" dal modello ") +
+                        templatePath + QStringLiteral(":\r\n") + reason,
+                    job);
+        return {};
+    }
+    if (!knownFormat) {
+        note = QStringLiteral("TipoDB") + NumberText(job.tipoDB) +
+               QStringLiteral(" non previsto: il database è stato creato dal modello ") +
+               QFileInfo(templatePath).fileName() + u'.';
+    }
+    return path;
+}
+
+} // namespace
+
+ImportResult RunImport(const ImportJob& job, ImportProgress& progress)
+{
+    ImportResult result;
+    result.logDbPath = job.dataFolder + job.logDbName + QStringLiteral(".mdb");
+    result.reportPath = job.dataFolder + job.logDbName + QStringLiteral(".txt");
+
+    QString note;
+    const QString dbPath = EnsureLogDatabase(job, note);
+    if (dbPath.isEmpty())
+        return result;
+    result.logDbPath = dbPath;
+    if (!Funzioni::OpenLogTable(dbPath)) {
+        TellStopped(QStringLiteral("Impossibile aprire il database ") + dbPath + u'.', job);
+        return result;
+    }
+    ImportReportFile report(result.reportPath);
+    if (!report.Ok()) {
+        Funzioni::CloseLogTable();
+        TellStopped(QStringLiteral("Impossibile scrivere il file di report ") + result.reportPath + u'.', job);
+        return result;
+    }
+
+    const int fileCount = static_cast<int>(job.files.size());
+    progress.RunStarted(fileCount);
+    report.WriteHeader(job.importTime, dbPath);
+    ImportRunner runner(job, progress, report);
+    bool reportWritten = true;
+    {
+        // Every file's rows are committed when the file ends.
+        LogWriteBatch batch;
+        for (int i = 0; i < fileCount && reportWritten; ++i) {
+            reportWritten = runner.ImportFile(i);
+            batch.Commit();
+        }
+    }
+    Funzioni::CloseLogTable();
+    result.fileListEntry = runner.FileListEntry();
+    if (!reportWritten) {
+        report.Close();
+        TellStopped(QStringLiteral("Impossibile scrivere il file di report ") + result.reportPath + u'.', job);
+        return result;
+    }
+
+    result.totals = runner.Totals();
+    result.totals.files = fileCount;
+    ShowMessage(ImportSummaryText(LanguageText(2006), result.totals, note), MsgIcon::Information);
+    report.WriteTotals(result.totals);
+    if (!report.Close()) {
+        ShowMessage(QStringLiteral("Il file di report ") + result.reportPath +
+                        QStringLiteral(" non è stato scritto per intero; i record importati restano nel database."),
+                    MsgIcon::Exclamation);
+    }
+    result.completed = true;
+    return result;
+}

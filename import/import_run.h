@@ -1,0 +1,51 @@
+#pragma once
+
+#include "import_report.h"
+
+#include "core/date_time.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <cstdint>
+
+// One import run: the archived logger files, line by line, into the vehicle's
+// database for the year, with the import report beside it.
+struct ImportJob {
+    QString dataFolder;   // the data folder, ending in "/"
+    QString logDbName;    // "AB123CD_ 2013"
+    QString importFolder; // this import's archive folder
+    QStringList files;    // the names of the files that reached it, in the order to read them
+    int16_t tipoDB = 0;   // the template of a new database
+    DateTime importTime;  // the day in the report's header
+};
+
+// What the window shows of a running import. The run calls Yield about every
+// 20 ms, not once per line, so the window repaints without slowing the run.
+class ImportProgress {
+public:
+    virtual ~ImportProgress() = default;
+    // The report file is open and the files are about to be read.
+    virtual void RunStarted(int /*fileCount*/) {}
+    virtual void FileStarted(int /*index*/) {}
+    // activity: 0 to 100, one step per line read.
+    virtual void Yield(int /*activity*/) {}
+    virtual void FileDone(const QString& /*listLine*/) {}
+};
+
+struct ImportResult {
+    // False when the run stopped early; the user has been told why.
+    bool completed = false;
+    QString logDbPath;
+    QString reportPath;
+    ImportTotals totals;
+    QString fileListEntry; // the list line of the last file
+};
+
+// Makes sure the database exists (copying the template of tipoDB; any value
+// but 0, 1 or 2 takes template 0 and says so), reads every file, reports every
+// line not stored, shows the summary and writes the totals to the report. A
+// template that cannot be copied, a database that cannot be opened or a report
+// that cannot be written stops the run with a message; every record stored
+// until then stays stored.
+ImportResult RunImport(const ImportJob& job, ImportProgress& progress);

@@ -1,0 +1,79 @@
+#include "logger_file_reader.h"
+
+#include "logger_line_parser.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+constexpr std::size_t kKeptBytes = kMaxLoggerLineLength + 1;
+
+const char* FindLineEnd(const char* begin, const char* end)
+{
+    return std::find_if(begin, end, [](char c) { return c == '\r' || c == '\n'; });
+}
+
+} // namespace
+
+LoggerFileReader::LoggerFileReader(const QString& path) : file_(path)
+{
+    // The chunks are large already; Qt's own buffer would only copy them twice.
+    if (file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        chunk_.resize(kChunkBytes);
+}
+
+bool LoggerFileReader::Fill()
+{
+    if (!file_.isOpen() || failed_)
+        return false;
+    const qint64 read = file_.read(chunk_.data(), static_cast<qint64>(chunk_.size()));
+    if (read < 0)
+        failed_ = true;
+    if (read <= 0)
+        return false;
+    pos_ = 0;
+    end_ = static_cast<std::size_t>(read);
+    return true;
+}
+
+void LoggerFileReader::Keep(const char* begin, const char* end)
+{
+    const std::size_t room = kKeptBytes - std::min(kKeptBytes, spanning_.size());
+    spanning_.append(begin, std::min(room, static_cast<std::size_t>(end - begin)));
+}
+
+std::optional<std::string_view> LoggerFileReader::NextLine()
+{
+    spanning_.clear();
+    bool started = false;
+    for (;;) {
+        if (pos_ == end_ && !Fill()) {
+            if (started)
+                return std::string_view(spanning_);
+            return std::nullopt;
+        }
+        if (skipLineFeed_) {
+            skipLineFeed_ = false;
+            if (chunk_[pos_] == '\n') {
+                ++pos_;
+                continue;
+            }
+        }
+        const char* begin = chunk_.data() + pos_;
+        const char* end = chunk_.data() + end_;
+        const char* lineEnd = FindLineEnd(begin, end);
+        if (lineEnd == end) {
+            Keep(begin, end);
+            pos_ = end_;
+            started = true;
+            continue;
+        }
+        pos_ += static_cast<std::size_t>(lineEnd - begin) + 1;
+        skipLineFeed_ = *lineEnd == '\r';
+        if (!started)
+            return std::string_view(begin, std::min(kKeptBytes, static_cast<std::size_t>(lineEnd - begin)));
+        Keep(begin, lineEnd);
+        return std::string_view(spanning_);
+    }
+}

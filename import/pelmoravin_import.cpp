@@ -1,0 +1,328 @@
+#include "pelmoravin_import.h"
+
+#include "archive_folder.h"
+#include "file_system_lists.h"
+#include "safe_file_copy.h"
+#include "window_prints.h"
+
+#include "core/app_folder.h"
+#include "core/busy_guard.h"
+#include "core/controls.h"
+#include "core/conversions.h"
+#include "core/file_utils.h"
+#include "core/language.h"
+#include "core/log_table.h"
+#include "core/message_box.h"
+#include "core/settings.h"
+#include "core/vehicle_registry.h"
+
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPixmap>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScopeGuard>
+#include <QSignalBlocker>
+
+namespace {
+
+const QString kNoVehicle = QStringLiteral("- - -");
+const QString kNoticeTitle = QStringLiteral("Avviso");
+const QColor kGreyText = WinColor(0x00C0C0C0);
+
+QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, const QString& tag, int left, int top,
+                 int width, int height)
+{
+    auto* label = AddControl<QLabel>(parent, name, left, top, width, height);
+    label->setText(text);
+    label->setWordWrap(true);
+    SetTag(label, tag);
+    SetTextColour(label, Qt::white);
+    return label;
+}
+
+QProgressBar* AddProgressBar(QWidget* parent, const char* name, int top)
+{
+    auto* bar = AddControl<QProgressBar>(parent, name, 120, top, 8655, 255);
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    bar->setTextVisible(false);
+    return bar;
+}
+
+QString PlatformError(int number, const QString& description)
+{
+    return QStringLiteral("Error: ") + PlainNumberText(number) + QStringLiteral(": ") + description;
+}
+
+} // namespace
+
+PelmoravinImport::PelmoravinImport() { setWindowTitle(QStringLiteral("Pelmoravin - Import")); }
+
+void PelmoravinImport::CreateControls(QWidget* surface)
+{
+    SetBackground(surface, WinColor(kDarkGrey));
+    SetDesignSize(8910, 8595);
+    Prints = new WindowPrints(surface);
+    SetTextColour(Prints, Qt::white);
+
+    CreateLists(surface);
+
+    Picture2 = AddControl<QLabel>(surface, "Picture2", 6480, 120, 2085, 435);
+    Picture2->setPixmap(QPixmap(AppPath(QStringLiteral("images/logo_import.bmp"))));
+    Label1 = AddLabel(surface, "Label1", QStringLiteral("2 - Selezione mezzo"), QStringLiteral("2002"), 6480, 780,
+                      2295, 255);
+    Cmb_Targa = AddControl<QComboBox>(surface, "Cmb_Targa", 6480, 1080, 2295, 315);
+    Cmb_Targa->setEditable(true);
+    Cmb_Targa->setEditText(kNoVehicle);
+    Label4 = AddLabel(surface, "Label4", QStringLiteral("3 - Avviare Importazione"), QStringLiteral("2003"), 6480,
+                      1620, 2295, 255);
+    Cmd_Import = AddPictureButton(surface, "Cmd_Import", 6480, 1920, 1965, 615);
+
+    Prb_running = AddProgressBar(surface, "Prb_running", 3840);
+    Prb_Import = AddProgressBar(surface, "Prb_Import", 4200);
+    Prb_Import->hide();
+
+    Lst_File = AddControl<QListWidget>(surface, "Lst_File", 120, 4560, 5055, 3855);
+    CreateReport(surface);
+    Cmd_Close = AddPictureButton(surface, "Cmd_Close", 6810, 7560, 1965, 615);
+
+    // Beyond the window's width: they show when it is widened.
+    cmd_md = AddControl<QPushButton>(surface, "cmd_md", 9060, 480, 1455, 375);
+    cmd_md->setText(QStringLiteral("MD"));
+    Cmd_importriga = AddControl<QPushButton>(surface, "Cmd_importriga", 9060, 960, 1455, 375);
+    Cmd_importriga->setText(QStringLiteral("Import_Riga"));
+    Cmd_TryMovement = AddControl<QPushButton>(surface, "Cmd_TryMovement", 9060, 1440, 1455, 375);
+    Cmd_TryMovement->setText(QStringLiteral("Try movement"));
+
+    connect(Cmd_Import, &QPushButton::clicked, this, [this] { Cmd_Import_Click(); });
+    connect(Cmd_Close, &QPushButton::clicked, this, [this] { Unload(); });
+    connect(cmd_md, &QPushButton::clicked, this, [this] { cmd_md_Click(); });
+}
+
+void PelmoravinImport::CreateLists(QWidget* surface)
+{
+    Label3 = AddLabel(surface, "Label3", QStringLiteral("1 - Selezione chiave"), QStringLiteral("2000"), 120, 480,
+                      3615, 255);
+    Drive1 = AddControl<QComboBox>(surface, "Drive1", 120, 780, 3615, 315);
+    Dir = AddControl<FolderList>(surface, "Dir", 120, 1140, 3615, 2535);
+    Label2 = AddLabel(surface, "Label2", QStringLiteral("Lista  File presenti"), QStringLiteral("2001"), 3855, 480,
+                      2415, 255);
+    SetTextColour(Label2, kGreyText);
+    File = AddControl<FileList>(surface, "File", 3855, 780, 2415, 2895);
+
+    FillDrives();
+    connect(Drive1, &QComboBox::activated, this, [this] { Drive1_Change(); });
+    connect(Dir, &FolderList::PathChanged, this, [this] { Dir_Change(); });
+    connect(Dir, &FolderList::FolderChosen, this, [this](const QString& path) { FolderChosen(path); });
+    Dir->SetPath(QDir::currentPath());
+    SelectDriveOf(Dir->Path());
+}
+
+void PelmoravinImport::CreateReport(QWidget* surface)
+{
+    FrmReport = AddControl<QGroupBox>(surface, "FrmReport", 5295, 4560, 3480, 2775);
+    FrmReport->setTitle(QStringLiteral("Report"));
+    SetTextColour(FrmReport, Qt::white);
+    Lbl_Nfile = AddLabel(FrmReport, "Lbl_Nfile", QStringLiteral("N° File importati"), QStringLiteral("2007"), 120,
+                         360, 3240, 495);
+    Lbl_NViaggi = AddLabel(FrmReport, "Lbl_NViaggi", QStringLiteral("N° Viaggi identificato;"),
+                           QStringLiteral("2008"), 120, 960, 3240, 495);
+    Lbl_TempoImportato = AddLabel(FrmReport, "Lbl_TempoImportato", QStringLiteral("Tempo registrazioni  importato"),
+                                  QStringLiteral("2009"), 120, 1560, 3240, 495);
+    Lbl_Errstr = AddLabel(FrmReport, "Lbl_Errstr", QStringLiteral("Errori in elaborazione stringhe"),
+                          QStringLiteral("2010"), 120, 2160, 3240, 495);
+}
+
+void PelmoravinImport::Form_Load()
+{
+    ApplyCurrentLanguage(this);
+    LoadButtonFace(Cmd_Close, QStringLiteral("Close"));
+    LoadButtonFace(Cmd_Import, QStringLiteral("Import"));
+    Funzioni::LoadImportVehicleList();
+    // Filling the list would show its first plate; no vehicle is chosen yet.
+    Cmb_Targa->setCurrentIndex(-1);
+    Cmb_Targa->setEditText(kNoVehicle);
+}
+
+bool PelmoravinImport::CanUnload() { return !(running_ && RefuseWhileBusy()); }
+
+void PelmoravinImport::FillDrives()
+{
+    for (const MountedDrive& drive : MountedDrives()) {
+        const QString text = drive.label.isEmpty() || drive.label == drive.root
+                                 ? drive.root
+                                 : drive.root + QStringLiteral(" [") + drive.label + u']';
+        Drive1->addItem(text, drive.root);
+    }
+}
+
+void PelmoravinImport::SelectDriveOf(const QString& path)
+{
+    const QString root = DriveOf(path);
+    int index = Drive1->findData(root);
+    if (index < 0) {
+        Drive1->addItem(root, root);
+        index = Drive1->count() - 1;
+    }
+    const QSignalBlocker quiet(Drive1);
+    Drive1->setCurrentIndex(index);
+}
+
+void PelmoravinImport::Drive1_Change()
+{
+    if (running_) {
+        RefuseWhileBusy();
+        SelectDriveOf(Dir->Path());
+        return;
+    }
+    const QString root = Drive1->currentData().toString();
+    for (;;) {
+        int number = 0;
+        QString description;
+        if (Dir->SetPath(root, &number, &description))
+            return;
+        if (ShowMessage(PlatformError(number, description), MsgIcon::Exclamation, MsgButtons::OkCancel,
+                        QStringLiteral("No Data")) == MsgResult::Cancel) {
+            SelectDriveOf(Dir->Path());
+            return;
+        }
+    }
+}
+
+void PelmoravinImport::Dir_Change() { File->SetPath(Dir->Path()); }
+
+void PelmoravinImport::FolderChosen(const QString& path)
+{
+    if (running_) {
+        RefuseWhileBusy();
+        return;
+    }
+    int number = 0;
+    QString description;
+    if (!Dir->SetPath(path, &number, &description))
+        ShowMessage(PlatformError(number, description), MsgIcon::Exclamation, MsgButtons::Ok, kNoticeTitle);
+}
+
+bool PelmoravinImport::PlateUsable(const QString& plate)
+{
+    const QString problem = ArchiveTargetProblem(AppPath(QStringLiteral("DATA")), plate);
+    if (problem.isEmpty())
+        return true;
+    ShowMessage(problem, MsgIcon::Critical, MsgButtons::Ok, kNoticeTitle);
+    return false;
+}
+
+void PelmoravinImport::Cmd_Import_Click()
+{
+    if (RefuseWhileBusy())
+        return;
+    const QString plate = Cmb_Targa->currentText();
+    if (plate == kNoVehicle) {
+        ShowMessage(LanguageText(2004), MsgIcon::Critical, MsgButtons::Ok, kNoticeTitle);
+        return;
+    }
+    if (!PlateUsable(plate))
+        return;
+
+    const BusyScope busy;
+    running_ = true;
+    const auto done = qScopeGuard([this] { running_ = false; });
+
+    DataFolder = AppPath(QStringLiteral("DATA/"));
+    QString reason;
+    const auto folder = CreateArchiveFolder(DataFolder, plate, &DateTime::Now, &reason);
+    if (!folder) {
+        ShowMessage(QStringLiteral("Impossibile creare la cartella di archivio:\r\n") + reason +
+                        QStringLiteral("\r\nNessun file è stato spostato."),
+                    MsgIcon::Critical, MsgButtons::Ok, kNoticeTitle);
+        return;
+    }
+    ImportFolder = *folder;
+    ImportFolderName = QFileInfo(ImportFolder).fileName();
+    LogDbName = LogDatabaseName(plate, DateTime::Now().Year());
+    Movement_file(ImportFolder);
+    Import_Log();
+}
+
+void PelmoravinImport::Movement_file(const QString& folder)
+{
+    movedFiles_.clear();
+    const QStringList names = File->FileNames();
+    if (names.isEmpty()) {
+        ShowMessage(LanguageText(2005), MsgIcon::Information, MsgButtons::Ok, kNoticeTitle);
+        return;
+    }
+    const QString from = Dir->Path();
+    const FileMoveReport report = MoveFilesSafely(from, names, folder, [] { QCoreApplication::processEvents(); });
+    movedFiles_ = report.arrived;
+    const QString failures = FileMoveFailuresText(report, from, folder);
+    if (!failures.isEmpty())
+        ShowMessage(failures, MsgIcon::Exclamation, MsgButtons::Ok, kNoticeTitle);
+}
+
+void PelmoravinImport::Import_Log()
+{
+    const ImportJob job{DataFolder, LogDbName, ImportFolder, movedFiles_, Funzioni::TipoDB, DateTime::Now()};
+    const ImportResult result = RunImport(job, *this);
+    LogDbPath = result.logDbPath;
+    ErrorLineCount = result.totals.errorLines;
+    FileListEntry = result.fileListEntry;
+    Prb_Import->hide();
+    Prb_running->hide();
+    if (result.completed) {
+        ShowTotals(result.totals);
+        Prints->Print(DateTimeText(DateTime::Now()));
+    }
+}
+
+void PelmoravinImport::ShowTotals(const ImportTotals& totals)
+{
+    Lbl_Nfile->setText(FilesCaption(totals.files));
+    Lbl_NViaggi->setText(TripsCaption(totals.trips));
+    Lbl_TempoImportato->setText(ImportedTimeCaption(totals.records));
+    Lbl_Errstr->setText(ErrorsCaption(totals.errorLines));
+}
+
+void PelmoravinImport::cmd_md_Click()
+{
+    const QString plate = Cmb_Targa->currentText();
+    if (plate == kNoVehicle) {
+        ShowMessage(QStringLiteral("Attenzione, selezionare un mezzo"), MsgIcon::None, MsgButtons::Ok, kNoticeTitle);
+        return;
+    }
+    if (!PlateUsable(plate))
+        return;
+    const QString folder = AppPath(QStringLiteral("DATA/") + LogDatabaseName(plate, DateTime::Now().Year()));
+    if (!IsDirectory(folder) && !QDir().mkdir(folder))
+        ShowMessage(QStringLiteral("Impossibile creare la cartella ") + folder + u'.', MsgIcon::Critical,
+                    MsgButtons::Ok, kNoticeTitle);
+}
+
+void PelmoravinImport::RunStarted(int fileCount)
+{
+    Prb_Import->setRange(0, fileCount + 1);
+    Prb_Import->setValue(0);
+    Prb_Import->show();
+    Prb_running->setValue(0);
+    Prb_running->show();
+    Prints->Print(DateTimeText(DateTime::Now()));
+}
+
+void PelmoravinImport::FileStarted(int index)
+{
+    Prb_Import->setValue(index + 1);
+    Dir->SetPath(ImportFolder);
+}
+
+void PelmoravinImport::Yield(int activity)
+{
+    Prb_running->setValue(activity);
+    QCoreApplication::processEvents();
+}
+
+void PelmoravinImport::FileDone(const QString& listLine) { Lst_File->addItem(listLine); }

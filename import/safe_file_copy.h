@@ -1,0 +1,34 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <vector>
+
+// Copies a file so that the destination, once it has its name, is whole: the
+// bytes go to a temporary name beside it, are compared with the source, size
+// and content, and flushed to disk; only then does the copy take its name. An
+// existing destination is never replaced. On failure nothing is left behind
+// and the reason is given.
+bool CopyFileDurably(const QString& from, const QString& to, QString* reason);
+
+struct FileMoveFailure {
+    QString name;
+    QString reason;
+    bool copied = false; // the copy is whole in the destination; the source could not be deleted
+};
+
+struct FileMoveReport {
+    QStringList arrived; // names whose copy is whole in the destination, in the order given
+    std::vector<FileMoveFailure> failures;
+};
+
+// Moves the named files of one folder into another, one by one: a durable
+// copy, then the source is deleted. A file that cannot be copied stays where
+// it was and the others still move. beforeEach runs before every file.
+FileMoveReport MoveFilesSafely(const QString& fromFolder, const QStringList& names, const QString& toFolder,
+                               const std::function<void()>& beforeEach = {});
+
+// One message for every failure of a move; empty when there was none.
+QString FileMoveFailuresText(const FileMoveReport& report, const QString& fromFolder, const QString& toFolder);

@@ -1,0 +1,12 @@
+#include "string_csv_to_db.h"
+
+#include "logger_line_parser.h"
+
+#include "core/log_table.h"
+
+void StringCSV_to_DB(std::string_view line, QString& status, float RecordingIndex)
+{
+    const ParsedLoggerLine parsed = ParseLoggerLine(line, RecordingIndex);
+    const int16_t stored = parsed.kind == LoggerLineKind::DataLine ? Funzioni::AddLogRecord(parsed.record) : int16_t{0};
+    status = LoggerLineStatus(parsed, stored);
+}

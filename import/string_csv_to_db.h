@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+#include <string_view>
+
+// Hands one logger line (Latin-1 bytes, without its line end) to the open log
+// table: a data line becomes one record appended through AddLogRecord. The
+// status tells what became of the line: "Prima riga", "Record salvato",
+// "Errore record duplicato", "intestazione", a refusal with its reason, or the
+// line itself. RecordingIndex is the position of the record within its
+// recording; counting and resetting it is the caller's work.
+void StringCSV_to_DB(std::string_view line, QString& status, float RecordingIndex);

@@ -1,0 +1,249 @@
+#include "core/db_test_support.h"
+#include "import_test_support.h"
+#include "support/app_folder_test.h"
+
+#include "import/import_run.h"
+
+#include "core/log_table.h"
+
+#include <QDir>
+
+namespace {
+
+using namespace Funzioni;
+
+// Functions, not constants: the date routines may not be ready while constants are made.
+DateTime ImportDay() { return *DateTime::FromParts(2013, 6, 17, 10, 30, 0); }
+DateTime Start() { return *DateTime::FromParts(2013, 6, 17, 6, 0, 0); }
+const QByteArray kHeader = "Data,Ora,ID=0001\r\nData,Ora,N Status,Linea,Livello,\r\n";
+
+struct RecordedProgress : ImportProgress {
+    void RunStarted(int fileCount) override { started.push_back(fileCount); }
+    void FileStarted(int index) override { files.push_back(index); }
+    void Yield(int activity) override
+    {
+        EXPECT_GE(activity, 0);
+        EXPECT_LE(activity, 100);
+        ++yields;
+    }
+    void FileDone(const QString& listLine) override { listLines.append(listLine); }
+
+    std::vector<int> started;
+    std::vector<int> files;
+    int yields = 0;
+    QStringList listLines;
+};
+
+class ImportRunTest : public AppFolderTest {
+protected:
+    void SetUp() override
+    {
+        AppFolderTest::SetUp();
+        job.dataFolder = PathIn("DATA/");
+        job.logDbName = "AB123CD_ 2013";
+        job.importFolder = PathIn("DATA/AB123CD_2013-06-17_ 1");
+        job.tipoDB = 0;
+        job.importTime = ImportDay();
+        QDir().mkpath(job.importFolder);
+    }
+
+    // Writes the file into the archive folder and lists it for the run.
+    QString AddFile(const QString& name, const QByteArray& content)
+    {
+        const QString path = job.importFolder + '/' + name;
+        WriteBytes(path, content);
+        job.files.append(name);
+        return path;
+    }
+
+    ImportResult Run()
+    {
+        messages.clear();
+        progress = {};
+        const ImportResult result = RunImport(job, progress);
+        EXPECT_FALSE(LogsRecordset) << "the log table is left open";
+        return result;
+    }
+
+    QString DbPath() const { return job.dataFolder + job.logDbName + ".mdb"; }
+    QString ReportPath() const { return job.dataFolder + job.logDbName + ".txt"; }
+
+    ImportJob job;
+    RecordedProgress progress;
+};
+
+TEST_F(ImportRunTest, WithNoFileTheDatabaseIsMadeAndTheReportHoldsZeroCounts)
+{
+    const ImportResult result = Run();
+    ASSERT_TRUE(result.completed);
+    EXPECT_EQ(result.logDbPath, DbPath());
+    EXPECT_TRUE(ReadLog(DbPath()).empty());
+    EXPECT_EQ(ReportLines(ReportPath()),
+              QStringList({"File Output Errori 2013-06-17->" + DbPath(), "IMPORTAZIONE ESEGUITA !",
+                           "Righe importate:  0", "Errori:  0", "", "N° File importati :  0",
+                           " N° Viaggi rilevati :  0", " Tempo importato :  0h,  0min,  0sec"}));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Importazione terminata\r\nRecord:  0\r\nError:  0\r\n");
+    EXPECT_EQ(messages[0].icon, MsgIcon::Information);
+    EXPECT_EQ(messages[0].title, "Pelmoravin");
+    EXPECT_EQ(progress.started, std::vector<int>{0});
+    EXPECT_TRUE(progress.listLines.isEmpty());
+}
+
+TEST_F(ImportRunTest, ARecordingOf3725SecondsIsOneTripOfAnHourTwoMinutesAndFiveSeconds)
+{
+    const QByteArray lines = DataLines(Start(), 3725);
+    const QString path = AddFile("LOG_1.csv", kHeader + lines);
+    const ImportResult result = Run();
+    ASSERT_TRUE(result.completed);
+    EXPECT_EQ(result.totals.records, 3725);
+    EXPECT_EQ(result.totals.trips, 1);
+    EXPECT_EQ(result.totals.errorLines, 1);
+    EXPECT_EQ(result.totals.files, 1);
+
+    const QStringList report = ReportLines(ReportPath());
+    EXPECT_EQ(report.mid(1), QStringList({"Prima riga " + path, "IMPORTAZIONE ESEGUITA !", "Righe importate:  3725",
+                                          "Errori:  1", "", "N° File importati :  1", " N° Viaggi rilevati :  1",
+                                          " Tempo importato :  1h,  2min,  5sec"}));
+    EXPECT_EQ(messages.at(0).text, "Importazione terminata\r\nRecord:  3725\r\nError:  1\r\n");
+
+    const auto records = ReadLog(DbPath());
+    ASSERT_EQ(records.size(), 3725u);
+    for (size_t i = 0; i < records.size(); ++i) {
+        ASSERT_EQ(records[i].DatoPT, static_cast<int16_t>(i));
+        ASSERT_EQ(records[i].TimeDate, Start().AddSeconds(static_cast<int64_t>(i)));
+    }
+    // The last line's first 17 characters.
+    EXPECT_EQ(progress.listLines, QStringList({" -> " + DataLine(Start().AddSeconds(3724)).left(17) + " : file n°  1"}));
+    EXPECT_EQ(result.fileListEntry, progress.listLines.last());
+    EXPECT_EQ(progress.files, (std::vector<int>{0}));
+    EXPECT_GE(progress.yields, 1);
+}
+
+TEST_F(ImportRunTest, PositionsContinueAcrossFilesAndRestartAtEachRecording)
+{
+    AddFile("a.csv", kHeader + DataLines(Start(), 10));
+    AddFile("b.csv", DataLines(Start().AddSeconds(10), 5)); // the same recording goes on
+    AddFile("c.csv", "");
+    AddFile("d.csv", kHeader + DataLines(Start().AddSeconds(100), 3));
+    const ImportResult result = Run();
+    ASSERT_TRUE(result.completed);
+    EXPECT_EQ(result.totals.trips, 2);
+    EXPECT_EQ(result.totals.records, 18);
+
+    std::vector<int> positions;
+    for (const LogRecord& r : ReadLog(DbPath()))
+        positions.push_back(r.DatoPT);
+    EXPECT_EQ(positions, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 0, 1, 2}));
+
+    // The empty file shows the last line of the file before it.
+    const QString lastOfB = " -> " + DataLine(Start().AddSeconds(14)).left(17);
+    EXPECT_EQ(progress.listLines.at(1), lastOfB + " : file n°  2");
+    EXPECT_EQ(progress.listLines.at(2), lastOfB + " : file n°  3");
+    EXPECT_EQ(ReportLines(ReportPath()).filter("N° File").value(0), "N° File importati :  4");
+}
+
+TEST_F(ImportRunTest, AnEmptyFirstFileShowsNothingAfterTheArrow)
+{
+    AddFile("empty.csv", "");
+    ASSERT_TRUE(Run().completed);
+    EXPECT_EQ(progress.listLines, QStringList({" ->  : file n°  1"}));
+}
+
+TEST_F(ImportRunTest, ImportingTheSameFileAgainRefusesAndReportsEveryDuplicate)
+{
+    const QString path = AddFile("LOG_1.csv", kHeader + DataLines(Start(), 50));
+    ASSERT_TRUE(Run().completed);
+    const ImportResult again = Run();
+    ASSERT_TRUE(again.completed);
+    EXPECT_EQ(again.totals.records, 0);
+    EXPECT_EQ(again.totals.errorLines, 51);
+    EXPECT_EQ(ReadLog(DbPath()).size(), 50u);
+    const QStringList report = ReportLines(ReportPath());
+    EXPECT_EQ(report.filter("Errore record duplicato " + path).size(), 50);
+    // Rewritten by the second import: its own lines only.
+    EXPECT_EQ(report.filter("IMPORTAZIONE ESEGUITA !").size(), 1);
+    EXPECT_EQ(messages.at(0).text, "Importazione terminata\r\nRecord:  0\r\nError:  51\r\n");
+}
+
+TEST_F(ImportRunTest, LinesNotStoredAreReportedWithTheirStatusAndCounted)
+{
+    // Written with LF alone, as an editor may save it.
+    const QString path = AddFile("lf.csv", "Data,Ora,ID=7\n" + DataLine(Start()) + "\n\n   \n" +
+                                               DataLine(Start().AddSeconds(1), "0,0,0,0,0,-40000,") + "\n" +
+                                               DataLine(Start().AddSeconds(2)) + "\n");
+    job.files.append("vanished.csv");
+    const ImportResult result = Run();
+    ASSERT_TRUE(result.completed);
+    EXPECT_EQ(result.totals.records, 2);
+    EXPECT_EQ(result.totals.errorLines, 5);
+    const QStringList report = ReportLines(ReportPath());
+    EXPECT_EQ(report.mid(1, 5),
+              QStringList({"Prima riga " + path, " " + path, "    " + path,
+                           "Valore fuori limite F5: " + DataLine(Start().AddSeconds(1), "0,0,0,0,0,-40000,") + " " + path,
+                           report.value(5)}));
+    EXPECT_TRUE(report.value(5).startsWith("File non leggibile: ")) << qPrintable(report.value(5));
+    EXPECT_TRUE(report.value(5).endsWith(" " + job.importFolder + "/vanished.csv"));
+    EXPECT_EQ(ReadLog(DbPath()).back().DatoPT, 1);
+}
+
+TEST_F(ImportRunTest, AnUnknownDatabaseFormatTakesTheFirstTemplateAndSaysSo)
+{
+    job.tipoDB = 7;
+    ASSERT_TRUE(Run().completed);
+    EXPECT_EQ(ReadBytes(DbPath()), ReadBytes(PathIn("DB/proto97.mdb")));
+    EXPECT_EQ(messages.at(0).text, "Importazione terminata\r\nRecord:  0\r\nError:  0\r\n"
+                                   "TipoDB 7 non previsto: il database è stato creato dal modello proto97.mdb.\r\n");
+
+    // An existing database is used as it is, whatever the format.
+    ASSERT_TRUE(Run().completed);
+    EXPECT_EQ(messages.at(0).text, "Importazione terminata\r\nRecord:  0\r\nError:  0\r\n");
+}
+
+TEST_F(ImportRunTest, EachKnownFormatCopiesItsOwnTemplate)
+{
+    const std::pair<int16_t, const char*> formats[] = {{0, "DB/proto97.mdb"}, {1, "DB/proto2k.mdb"}, {2, "DB/proto2k2.mdb"}};
+    // Marked, so a copy shows which template it came from.
+    for (const auto& [tipo, templ] : formats)
+        ExecSql(PathIn(templ), QStringLiteral("PRAGMA user_version = %1").arg(tipo + 10));
+    for (const auto& [tipo, templ] : formats) {
+        QFile::remove(DbPath());
+        job.tipoDB = tipo;
+        ASSERT_TRUE(Run().completed);
+        EXPECT_EQ(QueryText(DbPath(), "PRAGMA user_version"), QString::number(tipo + 10)) << templ;
+    }
+}
+
+TEST_F(ImportRunTest, WhatTheRunCannotUseStopsItWithAMessageAndLosesNothing)
+{
+    AddFile("LOG_1.csv", kHeader + DataLines(Start(), 5));
+
+    // No template: no database, no report.
+    QFile::remove(PathIn("DB/proto97.mdb"));
+    EXPECT_FALSE(Run().completed);
+    EXPECT_FALSE(QFile::exists(DbPath()));
+    EXPECT_FALSE(QFile::exists(DbPath() + ".part"));
+    EXPECT_FALSE(QFile::exists(ReportPath()));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith("Impossibile creare il database " + DbPath()));
+    EXPECT_TRUE(messages[0].text.contains("I file spostati restano nella cartella " + job.importFolder));
+    EXPECT_EQ(messages[0].icon, MsgIcon::Critical);
+
+    // A database that is no database is left as it is.
+    WriteBytes(DbPath(), "not a database");
+    EXPECT_FALSE(Run().completed);
+    EXPECT_EQ(ReadBytes(DbPath()), "not a database");
+    EXPECT_FALSE(QFile::exists(ReportPath()));
+    EXPECT_TRUE(messages.back().text.startsWith("Impossibile aprire il database " + DbPath()));
+
+    // A report that cannot be written: nothing is read, the table is closed.
+    QFile::remove(DbPath());
+    QFile::copy(PathIn("DB/proto2k.mdb"), DbPath());
+    QDir().mkpath(ReportPath());
+    EXPECT_FALSE(Run().completed);
+    EXPECT_TRUE(ReadLog(DbPath()).empty());
+    EXPECT_TRUE(messages.back().text.startsWith("Impossibile scrivere il file di report " + ReportPath()));
+    EXPECT_TRUE(progress.started.empty());
+}
+
+} // namespace
