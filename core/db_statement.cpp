@@ -31,14 +31,19 @@ QString QuotedName(const QString& name)
 
 void BindValue(sqlite3_stmt* stmt, int param, const DbValue& value)
 {
-    if (const auto* i = std::get_if<int64_t>(&value)) {
-        sqlite3_bind_int64(stmt, param, *i);
-    } else if (const auto* d = std::get_if<double>(&value)) {
-        sqlite3_bind_double(stmt, param, *d);
-    } else if (const auto* text = std::get_if<QString>(&value)) {
-        const QByteArray utf8 = text->toUtf8();
+    switch (value.index()) {
+    case 1:
+        sqlite3_bind_int64(stmt, param, *std::get_if<int64_t>(&value));
+        break;
+    case 2:
+        sqlite3_bind_double(stmt, param, *std::get_if<double>(&value));
+        break;
+    case 3: {
+        const QByteArray utf8 = std::get_if<QString>(&value)->toUtf8();
         sqlite3_bind_text(stmt, param, utf8.constData(), static_cast<int>(utf8.size()), SQLITE_TRANSIENT);
-    } else {
+        break;
+    }
+    default:
         sqlite3_bind_null(stmt, param);
     }
 }

@@ -301,7 +301,7 @@ int16_t AddLogRecord(const LogRecord& record)
 
 } // namespace Funzioni
 
-LogWriteBatch::LogWriteBatch(int64_t maxRows, std::chrono::milliseconds maxAge)
+LogWriteBatch::LogWriteBatch(std::chrono::milliseconds maxAge, int64_t maxRows)
 {
     WriterState& writer = Writer();
     if (writer.batchDepth++ == 0) {

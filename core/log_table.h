@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 
@@ -59,14 +60,16 @@ int16_t AddLogRecord(const LogRecord& record);
 
 // Held by a long writer (the import) around its AddLogRecord calls: the rows
 // go into the database in transactions instead of one commit each. A
-// transaction is committed when it holds maxRows rows or is maxAge old (checked
-// at each row), at Commit (the writer calls it at each file end), when the
-// last batch ends and when the table closes. Rows are readable on the open
-// connection before their commit; after a crash the database holds every
-// committed row. Batches may nest; the outermost one's limits hold.
+// transaction is committed when it is maxAge old or holds maxRows rows
+// (checked at each row), at Commit (the writer calls it at each file end),
+// when the last batch ends and when the table closes. A crash loses at most
+// the rows of the last second; the database holds every committed row. Rows
+// are readable on the open connection before their commit. Batches may nest;
+// the outermost one's limits hold.
 class LogWriteBatch {
 public:
-    explicit LogWriteBatch(int64_t maxRows = 50000, std::chrono::milliseconds maxAge = std::chrono::seconds(1));
+    static constexpr int64_t kNoRowLimit = std::numeric_limits<int64_t>::max();
+    explicit LogWriteBatch(std::chrono::milliseconds maxAge = std::chrono::seconds(1), int64_t maxRows = kNoRowLimit);
     ~LogWriteBatch();
     LogWriteBatch(const LogWriteBatch&) = delete;
     LogWriteBatch& operator=(const LogWriteBatch&) = delete;

@@ -11,6 +11,13 @@ constexpr int kMaxForwardSteps = 16;
 DbError NoCurrentRowError() { return {SQLITE_MISUSE, QStringLiteral("nessun record corrente")}; }
 DbError NoSuchFieldError() { return {SQLITE_RANGE, QStringLiteral("campo inesistente")}; }
 
+// A writer passes the same constant names row after row: copies of them share
+// their characters, which settles the comparison without reading them.
+bool SameName(const QString& a, const QString& b)
+{
+    return (a.constData() == b.constData() && a.size() == b.size()) || a == b;
+}
+
 } // namespace
 
 Recordset::Recordset(Connection& connection) : connection_(connection) {}
@@ -29,11 +36,14 @@ DbResult Recordset::Open(const RecordSource& source)
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 BETWEEN ?1 AND ?2 ORDER BY %3")
                             .arg(fields.join(u','), QuotedName(source.table), key);
     source_ = source;
-    DbResult result = rows_.Prepare(connection_.Handle(), sql);
+    DbResult result = rows_[0].Prepare(connection_.Handle(), sql);
+    if (result)
+        result = rows_[1].Prepare(connection_.Handle(), sql);
     if (result)
         result = BuildKeyset();
     if (!result) {
-        rows_ = {};
+        rows_[0] = {};
+        rows_[1] = {};
         keys_.Clear();
         source_ = {};
         return result;
@@ -76,7 +86,8 @@ void Recordset::Close()
         return;
     connection_.Detach(this);
     open_ = false;
-    rows_ = {};
+    rows_[0] = {};
+    rows_[1] = {};
     echo_ = {};
     insert_ = {};
     insertNames_.clear();
@@ -150,21 +161,26 @@ sqlite3_stmt* Recordset::FetchRow() const
             StepRow();
     }
     if ((!rowLive_ || rowKey_ != want) && !readError_) {
-        sqlite3_reset(rows_.get());
-        sqlite3_bind_int64(rows_.get(), 1, want);
-        sqlite3_bind_int64(rows_.get(), 2, keys_.KeyAt(count_ - 1));
+        sqlite3_stmt* seek = rows_[1 - current_].get();
+        sqlite3_reset(seek);
+        sqlite3_bind_int64(seek, 1, want);
+        sqlite3_bind_int64(seek, 2, keys_.KeyAt(count_ - 1));
+        sqlite3_stmt* left = rows_[current_].get();
+        current_ = 1 - current_;
         StepRow();
+        sqlite3_reset(left);
     }
     // A key past the one wanted: the row has gone since the recordset opened.
-    return rowLive_ && rowKey_ == want ? rows_.get() : nullptr;
+    return rowLive_ && rowKey_ == want ? rows_[current_].get() : nullptr;
 }
 
 bool Recordset::StepRow() const
 {
-    const int rc = sqlite3_step(rows_.get());
+    sqlite3_stmt* rows = rows_[current_].get();
+    const int rc = sqlite3_step(rows);
     rowLive_ = rc == SQLITE_ROW;
     if (rowLive_) {
-        rowKey_ = sqlite3_column_int64(rows_.get(), 0);
+        rowKey_ = sqlite3_column_int64(rows, 0);
     } else if (rc != SQLITE_DONE && !readError_) {
         readError_ = LastDbError(connection_.Handle());
         if (onReadError_)
@@ -176,7 +192,7 @@ bool Recordset::StepRow() const
 void Recordset::ReleaseRow()
 {
     if (rowLive_)
-        sqlite3_reset(rows_.get());
+        sqlite3_reset(rows_[current_].get());
     rowLive_ = false;
     readyPos_ = kNoPos;
 }
@@ -333,7 +349,7 @@ DbResult Recordset::AddNew(std::span<const QString> names, std::span<const DbVal
         return NotOpenError();
     if (names.empty() || names.size() != values.size())
         return DbError{SQLITE_RANGE, QStringLiteral("elenchi di campi e valori diversi")};
-    if (!std::equal(names.begin(), names.end(), insertNames_.begin(), insertNames_.end()))
+    if (!std::equal(names.begin(), names.end(), insertNames_.begin(), insertNames_.end(), SameName))
         if (DbResult prepared = PrepareInsert(names); !prepared)
             return prepared;
     sqlite3_stmt* insert = insert_.get();

@@ -124,9 +124,13 @@ private:
     std::vector<std::optional<DbValue>> edits_;
     bool edited_ = false;
 
-    // SELECT key, columns... WHERE key BETWEEN ?1 AND ?2 ORDER BY key
-    Statement rows_;
-    mutable bool rowLive_ = false;   // rows_ stands on a row
+    // Two of SELECT key, columns... WHERE key BETWEEN ?1 AND ?2 ORDER BY key:
+    // a seek steps the idle one before the other lets go of its row, so the
+    // read transaction lasts from one row to the next instead of being taken
+    // again (file locks and checks) at every jump.
+    Statement rows_[2];
+    mutable int current_ = 0;        // the one that stands on the row
+    mutable bool rowLive_ = false;   // rows_[current_] stands on a row
     mutable int64_t rowKey_ = 0;     // the key of that row
     static constexpr int64_t kNoPos = INT64_MIN;
     mutable int64_t readyPos_ = kNoPos; // the position whose row Row() gives

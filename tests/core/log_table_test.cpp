@@ -279,7 +279,7 @@ TEST_F(LogTableTest, ABatchGroupsRowsThatTheOpenConnectionReadsBeforeTheirCommit
 {
     ASSERT_TRUE(OpenLogTable(path));
     {
-        LogWriteBatch batch(3, std::chrono::hours(1));
+        LogWriteBatch batch(std::chrono::hours(1), 3);
         for (int i = 0; i < 2; ++i)
             ASSERT_EQ(AddLogRecord(SampleRecord(At(1, 1, 2013).AddSeconds(i), i)), 0);
         EXPECT_TRUE(LogsConnection->InTransaction());
@@ -303,15 +303,15 @@ TEST_F(LogTableTest, ABatchGroupsRowsThatTheOpenConnectionReadsBeforeTheirCommit
     }
     EXPECT_EQ(RowCount(path), 5); // the batch's end commits
     {
-        LogWriteBatch batch(1000, std::chrono::milliseconds(0));
+        LogWriteBatch batch(std::chrono::milliseconds(0), 1000);
         ASSERT_EQ(AddLogRecord(SampleRecord(At(1, 1, 2013).AddSeconds(5), 5)), 0);
         EXPECT_EQ(RowCount(path), 6); // old enough at once
-        LogWriteBatch inner(1, std::chrono::hours(1));
+        LogWriteBatch inner(std::chrono::hours(1), 1);
         ASSERT_EQ(AddLogRecord(SampleRecord(At(1, 1, 2013).AddSeconds(6), 6)), 0);
         EXPECT_EQ(RowCount(path), 7); // the outer batch's limits hold
     }
     {
-        LogWriteBatch batch(1000, std::chrono::hours(1));
+        LogWriteBatch batch(std::chrono::hours(1), 1000);
         ASSERT_EQ(AddLogRecord(SampleRecord(At(1, 1, 2013).AddSeconds(7), 7)), 0);
         CloseLogTable(); // closing commits what is pending
         EXPECT_EQ(RowCount(path), 8);

@@ -7,7 +7,6 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
-#include <limits>
 
 int main(int argc, char** argv)
 {
@@ -30,7 +29,7 @@ int main(int argc, char** argv)
     DateTime next = logs.Eof() ? *DateTime::FromParts(2013, 1, 1) : logs.FieldDate(kTimeDate).AddSeconds(1);
 
     // Only the explicit commits below end a transaction.
-    LogWriteBatch batch(std::numeric_limits<int64_t>::max(), std::chrono::hours(24));
+    LogWriteBatch batch(std::chrono::hours(24));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
     while (std::chrono::steady_clock::now() < deadline) {
         for (int i = 0; i < rowsPerCommit; ++i, next = next.AddSeconds(1)) {
