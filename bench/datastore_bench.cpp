@@ -1,0 +1,397 @@
+// The data store beside plain SQLite on the same data, in one run:
+//   append 1,000,000 rows through AddLogRecord vs a prepared insert loop in one
+//   transaction; a full ordered pass reading all 20 fields vs a sqlite3_step
+//   loop; Move +-60 and Find vs one key lookup; and the memory of a recordset
+//   on 9,000,000 rows.
+// Usage: pelmo_datastore_bench [rows] [memory rows] [--sparse]
+//   --sparse adds the memory of 9,000,000 rows two seconds apart, the keyset's
+//   worst case.
+#include "core/log_table.h"
+#include "core/message_box.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <random>
+#include <string>
+#include <vector>
+
+using namespace Funzioni;
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kRepeats = 5;
+
+double Seconds(const std::function<void()>& work)
+{
+    const auto start = Clock::now();
+    work();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The best of the repeats: other work on the machine only ever adds time.
+double Best(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
+
+long StatusKb(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0)
+            return std::stol(line.substr(line.find(':') + 1));
+    return -1;
+}
+
+void ResetPeakRss() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// Trips of half an hour to three hours with pauses between, one row a second.
+std::vector<DateTime> TripTimes(int64_t rows, int64_t spacing)
+{
+    std::mt19937_64 random(2013);
+    std::uniform_int_distribution<int64_t> trip(1800, 10800);
+    std::uniform_int_distribution<int64_t> pause(300, 36000);
+    std::vector<DateTime> times;
+    times.reserve(static_cast<size_t>(rows));
+    DateTime t = *DateTime::FromParts(2013, 1, 1, 6);
+    while (static_cast<int64_t>(times.size()) < rows) {
+        for (int64_t n = trip(random); n > 0 && static_cast<int64_t>(times.size()) < rows; --n) {
+            times.push_back(t);
+            t = t.AddSeconds(spacing);
+        }
+        t = t.AddSeconds(pause(random));
+    }
+    return times;
+}
+
+LogRecord Record(DateTime at, int64_t i)
+{
+    LogRecord r;
+    r.TimeDate = at;
+    r.TimeDateLH = at;
+    r.DatoPT = static_cast<int16_t>(i % 20000);
+    r.Dato0 = static_cast<int16_t>(i % 5);
+    r.Dato1 = static_cast<int16_t>(i % 11);
+    r.Dato2 = static_cast<float>(i % 1000) * 0.1f;
+    r.Dato3 = static_cast<int16_t>(600 + i % 1800);
+    r.Dato4 = 0;
+    r.Dato5 = static_cast<int16_t>(i % 110);
+    r.Dato6 = -1;
+    r.Dato7 = static_cast<int16_t>(i % 3);
+    r.Dato8 = static_cast<int32_t>(i % 50000);
+    r.Dato9 = -1;
+    r.Dato10 = 250000.0 + static_cast<double>(i) * 0.02;
+    r.Dato11 = 90000.0 + static_cast<double>(i) * 0.005;
+    r.Dato12 = -1;
+    r.Dato13 = static_cast<float>(i % 77) * 0.25f;
+    r.Dato14 = static_cast<int16_t>(i % 400);
+    r.Dato15 = 0;
+    r.Dato16 = static_cast<int16_t>(i % 32768);
+    return r;
+}
+
+QString FreshDatabase(const QTemporaryDir& dir, const QString& name)
+{
+    const QString path = dir.filePath(name);
+    QFile::remove(path);
+    QFile::copy(QStringLiteral(PELMO_APP_DIR "/DB/proto97.mdb"), path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    return path;
+}
+
+void AppendThroughAddLogRecord(const QString& path, const std::vector<DateTime>& times,
+                               int64_t rowsPerCommit = LogWriteBatch::kNoRowLimit)
+{
+    if (!OpenLogTable(path))
+        std::exit(1);
+    {
+        LogWriteBatch batch(std::chrono::seconds(1), rowsPerCommit);
+        for (size_t i = 0; i < times.size(); ++i)
+            AddLogRecord(Record(times[i], static_cast<int64_t>(i)));
+    }
+    CloseLogTable();
+}
+
+void AppendThroughSqlite(const QString& path, const std::vector<DateTime>& times)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    sqlite3_stmt* insert = nullptr;
+    sqlite3_prepare_v2(db,
+                       "INSERT INTO Logs (TimeDate, TimeDateLH, DatoPT, Dato0, Dato1, Dato2, Dato3, Dato4, Dato5, "
+                       "Dato6, Dato7, Dato8, Dato9, Dato10, Dato11, Dato12, Dato13, Dato14, Dato15, Dato16) "
+                       "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+                       -1, &insert, nullptr);
+    for (size_t i = 0; i < times.size(); ++i) {
+        const LogRecord r = Record(times[i], static_cast<int64_t>(i));
+        sqlite3_bind_int64(insert, 1, r.TimeDate.Seconds());
+        sqlite3_bind_int64(insert, 2, r.TimeDateLH.Seconds());
+        sqlite3_bind_int64(insert, 3, r.DatoPT);
+        sqlite3_bind_int64(insert, 4, r.Dato0);
+        sqlite3_bind_int64(insert, 5, r.Dato1);
+        sqlite3_bind_double(insert, 6, r.Dato2);
+        sqlite3_bind_int64(insert, 7, r.Dato3);
+        sqlite3_bind_int64(insert, 8, r.Dato4);
+        sqlite3_bind_int64(insert, 9, r.Dato5);
+        sqlite3_bind_double(insert, 10, r.Dato6);
+        sqlite3_bind_int64(insert, 11, r.Dato7);
+        sqlite3_bind_int64(insert, 12, r.Dato8);
+        sqlite3_bind_int64(insert, 13, r.Dato9);
+        sqlite3_bind_double(insert, 14, r.Dato10);
+        sqlite3_bind_double(insert, 15, r.Dato11);
+        sqlite3_bind_int64(insert, 16, r.Dato12);
+        sqlite3_bind_double(insert, 17, r.Dato13);
+        sqlite3_bind_int64(insert, 18, r.Dato14);
+        sqlite3_bind_double(insert, 19, r.Dato15);
+        sqlite3_bind_int64(insert, 20, r.Dato16);
+        sqlite3_step(insert);
+        sqlite3_reset(insert);
+    }
+    sqlite3_finalize(insert);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+// The plain reading of a row, as a caller of the C API would write it.
+LogRecord ReadRow(sqlite3_stmt* s)
+{
+    LogRecord r;
+    r.TimeDate = DateTime::FromSeconds(sqlite3_column_int64(s, 0));
+    r.TimeDateLH = DateTime::FromSeconds(sqlite3_column_int64(s, 1));
+    r.DatoPT = static_cast<int16_t>(sqlite3_column_int64(s, 2));
+    r.Dato0 = static_cast<int16_t>(sqlite3_column_int64(s, 3));
+    r.Dato1 = static_cast<int16_t>(sqlite3_column_int64(s, 4));
+    r.Dato2 = static_cast<float>(sqlite3_column_double(s, 5));
+    r.Dato3 = static_cast<int16_t>(sqlite3_column_int64(s, 6));
+    r.Dato4 = static_cast<int16_t>(sqlite3_column_int64(s, 7));
+    r.Dato5 = static_cast<int16_t>(sqlite3_column_int64(s, 8));
+    r.Dato6 = static_cast<float>(sqlite3_column_double(s, 9));
+    r.Dato7 = static_cast<int16_t>(sqlite3_column_int64(s, 10));
+    r.Dato8 = static_cast<int32_t>(sqlite3_column_int64(s, 11));
+    r.Dato9 = static_cast<int32_t>(sqlite3_column_int64(s, 12));
+    r.Dato10 = sqlite3_column_double(s, 13);
+    r.Dato11 = sqlite3_column_double(s, 14);
+    r.Dato12 = static_cast<int16_t>(sqlite3_column_int64(s, 15));
+    r.Dato13 = static_cast<float>(sqlite3_column_double(s, 16));
+    r.Dato14 = static_cast<int16_t>(sqlite3_column_int64(s, 17));
+    r.Dato15 = static_cast<float>(sqlite3_column_double(s, 18));
+    r.Dato16 = static_cast<int16_t>(sqlite3_column_int64(s, 19));
+    return r;
+}
+
+constexpr const char* kColumns = "TimeDate, TimeDateLH, DatoPT, Dato0, Dato1, Dato2, Dato3, Dato4, Dato5, Dato6, "
+                                 "Dato7, Dato8, Dato9, Dato10, Dato11, Dato12, Dato13, Dato14, Dato15, Dato16";
+
+// A sum over every field, so no read can be left out.
+double Checksum(const LogRecord& r)
+{
+    return static_cast<double>(r.TimeDate.Seconds() + r.TimeDateLH.Seconds() + r.DatoPT + r.Dato0 + r.Dato1 + r.Dato3
+                               + r.Dato4 + r.Dato5 + r.Dato7 + r.Dato8 + r.Dato9 + r.Dato12 + r.Dato14 + r.Dato16)
+           + r.Dato2 + r.Dato6 + r.Dato10 + r.Dato11 + r.Dato13 + r.Dato15;
+}
+
+double PassThroughRecordset(const QString& path)
+{
+    double sum = 0;
+    OpenLogTable(path);
+    for (; !LogsRecordset->Eof(); LogsRecordset->MoveNext())
+        sum += Checksum(ReadLogRecord(*LogsRecordset));
+    CloseLogTable();
+    return sum;
+}
+
+double PassThroughSqlite(const QString& path)
+{
+    double sum = 0;
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* select = nullptr;
+    sqlite3_prepare_v2(db, (std::string("SELECT ") + kColumns + " FROM Logs ORDER BY TimeDate").c_str(), -1, &select,
+                       nullptr);
+    while (sqlite3_step(select) == SQLITE_ROW)
+        sum += Checksum(ReadRow(select));
+    sqlite3_finalize(select);
+    sqlite3_close(db);
+    return sum;
+}
+
+void Report(const char* what, double ours, double plain, const char* unit, double scale)
+{
+    std::printf("%-44s %10.3f %s  %10.3f %s  %6.2fx\n", what, ours * scale, unit, plain * scale, unit, ours / plain);
+}
+
+void BenchAppendAndPass(const QTemporaryDir& dir, int64_t rows)
+{
+    const std::vector<DateTime> times = TripTimes(rows, 1);
+    std::vector<double> ours, every50k, plain, oursPass, plainPass;
+    QString ourFile, plainFile;
+    for (int i = 0; i < kRepeats; ++i) {
+        ourFile = FreshDatabase(dir, "ours.mdb");
+        plainFile = FreshDatabase(dir, "plain.mdb");
+        ours.push_back(Seconds([&] { AppendThroughAddLogRecord(ourFile, times); }));
+        plain.push_back(Seconds([&] { AppendThroughSqlite(plainFile, times); }));
+        const QString rowLimited = FreshDatabase(dir, "50k.mdb");
+        every50k.push_back(Seconds([&] { AppendThroughAddLogRecord(rowLimited, times, 50'000); }));
+    }
+    double sums[2] = {};
+    for (int i = 0; i < kRepeats; ++i) {
+        oursPass.push_back(Seconds([&] { sums[0] = PassThroughRecordset(ourFile); }));
+        plainPass.push_back(Seconds([&] { sums[1] = PassThroughSqlite(ourFile); }));
+    }
+    if (sums[0] != sums[1])
+        std::printf("the passes read different values!\n");
+    std::printf("%-44s %13s  %13s  %7s\n", "", "data store", "plain SQLite", "ratio");
+    Report(qPrintable(QStringLiteral("append %1 rows, a commit each second").arg(rows)), Best(ours), Best(plain), "s ",
+           1);
+    Report("  also a commit each 50,000 rows", Best(every50k), Best(plain), "s ", 1);
+    Report(qPrintable(QStringLiteral("full ordered pass, 20 fields, %1 rows").arg(rows)), Best(oursPass),
+           Best(plainPass), "s ", 1);
+}
+
+// Best time of the repeats of work, per operation.
+double PerOperation(int operations, const std::function<void()>& work)
+{
+    std::vector<double> times;
+    for (int i = 0; i < kRepeats; ++i)
+        times.push_back(Seconds(work));
+    return Best(times) / operations;
+}
+
+void BenchMovesAndFind(const QTemporaryDir& dir)
+{
+    const QString path = dir.filePath("ours.mdb");
+    OpenLogTable(path);
+    Recordset& rs = *LogsRecordset;
+    const int64_t count = rs.RecordCount();
+    constexpr int kOps = 200'000;
+    double sum = 0;
+
+    // Move +60, +60, -60, ... through the table, reading the row each time.
+    const auto moves = [&](std::vector<int64_t>* keys) {
+        rs.MoveFirst();
+        for (int i = 0; i < kOps; ++i) {
+            if (rs.AbsolutePosition() + 60 > count)
+                rs.MoveFirst();
+            rs.Move(i % 3 == 2 ? -60 : 60);
+            const LogRecord r = ReadLogRecord(rs);
+            sum += Checksum(r);
+            if (keys)
+                keys->push_back(r.TimeDate.Seconds());
+        }
+    };
+    std::vector<int64_t> moveKeys;
+    moves(&moveKeys);
+    const double move = PerOperation(kOps, [&] { moves(nullptr); });
+
+    // Find forward to rows spread over the table, reading the row each time.
+    std::mt19937_64 random(7);
+    std::vector<int64_t> targets;
+    for (int64_t pos = 0; static_cast<int>(targets.size()) < kOps; pos = (pos + 1 + random() % 900) % count) {
+        rs.MoveFirst();
+        rs.Move(pos);
+        targets.push_back(rs.FieldInt(kTimeDate));
+    }
+    const double find = PerOperation(kOps, [&] {
+        rs.MoveFirst();
+        int64_t last = 0;
+        for (int64_t key : targets) {
+            if (key < last)
+                rs.MoveFirst();
+            rs.Find(key);
+            sum += Checksum(ReadLogRecord(rs));
+            last = key;
+        }
+    });
+    CloseLogTable();
+
+    // One key lookup of the same rows.
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_stmt* lookup = nullptr;
+    sqlite3_prepare_v2(db, (std::string("SELECT ") + kColumns + " FROM Logs WHERE TimeDate = ?").c_str(), -1,
+                       &lookup, nullptr);
+    const auto lookUp = [&](const std::vector<int64_t>& wanted) {
+        return PerOperation(kOps, [&] {
+            for (int64_t key : wanted) {
+                sqlite3_bind_int64(lookup, 1, key);
+                if (sqlite3_step(lookup) == SQLITE_ROW)
+                    sum += Checksum(ReadRow(lookup));
+                sqlite3_reset(lookup);
+            }
+        });
+    };
+    const double lookupMoves = lookUp(moveKeys);
+    const double lookupFinds = lookUp(targets);
+    // The same inside one read transaction: the bare key seek, without the
+    // file locking that each lookup of its own pays.
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    const double seekMoves = lookUp(moveKeys);
+    const double seekFinds = lookUp(targets);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_finalize(lookup);
+    sqlite3_close(db);
+
+    Report("Move +-60 and read the row (per move)", move, lookupMoves, "us", 1e6);
+    Report("  beside lookups in one read transaction", move, seekMoves, "us", 1e6);
+    Report("Find forward and read the row (per find)", find, lookupFinds, "us", 1e6);
+    Report("  beside lookups in one read transaction", find, seekFinds, "us", 1e6);
+    std::printf("(checksum %g)\n", sum);
+}
+
+void BenchMemory(const QTemporaryDir& dir, int64_t rows, int64_t spacing)
+{
+    const QString path = FreshDatabase(dir, "memory.mdb");
+    {
+        const std::vector<DateTime> times = TripTimes(rows, spacing);
+        AppendThroughAddLogRecord(path, times);
+    }
+    const long before = StatusKb("VmRSS:");
+    ResetPeakRss();
+    double open = Seconds([&] { OpenLogTable(path); });
+    const long afterOpen = StatusKb("VmRSS:");
+    const long peakOpen = StatusKb("VmHWM:");
+    LogsRecordset->MoveLast();
+    LogsRecordset->Move(-1'000'000);
+    LogsRecordset->Find(LogsRecordset->FieldInt(kTimeDate) + 600);
+    double sum = 0;
+    const double pass = Seconds([&] {
+        for (LogsRecordset->MoveFirst(); !LogsRecordset->Eof(); LogsRecordset->MoveNext())
+            sum += LogsRecordset->FieldDouble(kDato10);
+    });
+    const long peakPass = StatusKb("VmHWM:");
+    CloseLogTable();
+    std::printf("recordset on %lld rows %s: open %.2f s, pass %.2f s; RSS %ld MB before, %ld MB open "
+                "(+%ld MB), peak %ld MB while opening, %ld MB after a full pass\n",
+                static_cast<long long>(rows), spacing == 1 ? "(trips)" : "(two seconds apart)", open, pass,
+                before / 1024, afterOpen / 1024, (afterOpen - before) / 1024, peakOpen / 1024, peakPass / 1024);
+    QFile::remove(path);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    SetMessageHook([](const MessageRequest& request) {
+        std::fprintf(stderr, "%s\n", qPrintable(request.text));
+        return MsgResult::Ok;
+    });
+    const int64_t rows = argc > 1 ? std::atoll(argv[1]) : 1'000'000;
+    const int64_t memoryRows = argc > 2 ? std::atoll(argv[2]) : 9'000'000;
+    const bool sparse = argc > 3 && std::string(argv[3]) == "--sparse";
+    QTemporaryDir dir;
+    BenchAppendAndPass(dir, rows);
+    BenchMovesAndFind(dir);
+    if (memoryRows > 0)
+        BenchMemory(dir, memoryRows, 1);
+    if (sparse && memoryRows > 0)
+        BenchMemory(dir, memoryRows, 2);
+    return 0;
+}
