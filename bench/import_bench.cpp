@@ -1,0 +1,160 @@
+// The import run beside the sqlite3 shell on the same logger file, in one run:
+//   import N generated lines (default 1,000,000) into a new log database with
+//   the report and the counts, vs the shell's ".import --csv" of the file into
+//   a table of the file's column count; and the peak memory of the import for
+//   a quarter of the lines and for all of them.
+// Usage: pelmo_import_bench [lines]
+#include "import/import_run.h"
+#include "tools/loggergen/logger_files.h"
+
+#include "core/app_folder.h"
+#include "core/message_box.h"
+#include "core/settings.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+constexpr int kRepeats = 3;
+// The logger's lines end with a comma: date, time, 16 values and an empty field.
+constexpr int kCsvColumns = 19;
+
+double Seconds(const std::function<void()>& work)
+{
+    const auto start = Clock::now();
+    work();
+    return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+long StatusKb(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0)
+            return std::stol(line.substr(line.find(':') + 1));
+    return -1;
+}
+
+void ResetPeakRss() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+// One logger file of at least the given number of lines (whole trips of
+// realistic data, cut after a data line); its line count.
+int64_t WriteLoggerFile(const QString& folder, const QString& name, int64_t lines)
+{
+    LoggerOptions options;
+    options.days = static_cast<int>(lines / 30000) + 2;
+    LoggerFileOptions files;
+    files.folder = folder + QStringLiteral("/gen");
+    files.onePerDay = false;
+    files.maxLinesPerFile = lines;
+    QDir().mkpath(files.folder);
+    const auto paths = WriteLoggerFiles(options, files);
+    if (!paths || paths->isEmpty() || !QFile::rename(paths->first(), folder + u'/' + name)) {
+        std::fprintf(stderr, "cannot write the logger file\n");
+        std::exit(1);
+    }
+    QDir(files.folder).removeRecursively();
+    std::ifstream in((folder + u'/' + name).toStdString(), std::ios::binary);
+    return std::count(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>(), '\n');
+}
+
+struct NoProgress : ImportProgress {};
+
+ImportTotals Import(const QString& dataFolder, const QString& archive, const QString& name)
+{
+    QFile::remove(dataFolder + QStringLiteral("BENCH_ 2013.mdb"));
+    ImportJob job{dataFolder, QStringLiteral("BENCH_ 2013"), archive, {name}, 0, DateTime::Now()};
+    NoProgress progress;
+    const ImportResult result = RunImport(job, progress);
+    if (!result.completed) {
+        std::fprintf(stderr, "the import stopped\n");
+        std::exit(1);
+    }
+    return result.totals;
+}
+
+void ShellImport(const QString& folder, const QString& csv)
+{
+    const QString db = folder + QStringLiteral("/shell.db");
+    QFile::remove(db);
+    QString columns;
+    for (int i = 0; i < kCsvColumns; ++i)
+        columns += (i ? QStringLiteral(", c") : QStringLiteral("c")) + QString::number(i);
+    const QString command = QStringLiteral("sqlite3 '%1' 'CREATE TABLE t (%2);' '.import --csv %3 t' 2>/dev/null")
+                                .arg(db, columns, csv);
+    if (std::system(command.toLocal8Bit().constData()) != 0) {
+        std::fprintf(stderr, "the sqlite3 shell failed: %s\n", qPrintable(command));
+        std::exit(1);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int64_t lines = argc > 1 ? std::atoll(argv[1]) : 1'000'000;
+    QTemporaryDir dir;
+    const QString appFolder = dir.filePath(QStringLiteral("app"));
+    QDir().mkpath(appFolder + QStringLiteral("/DB"));
+    QDir().mkpath(appFolder + QStringLiteral("/DATA/archive"));
+    QFile::copy(QStringLiteral(PELMO_APP_DIR "/DB/proto97.mdb"), appFolder + QStringLiteral("/DB/proto97.mdb"));
+    QFile::copy(QStringLiteral(PELMO_APP_DIR "/IT.lan"), appFolder + QStringLiteral("/IT.lan"));
+    SetApplicationFolder(appFolder);
+    Funzioni::InitDefaults();
+    Funzioni::CodiceLingua = QStringLiteral("IT");
+    SetMessageHook([](const MessageRequest& request) {
+        if (request.icon != MsgIcon::Information)
+            std::fprintf(stderr, "%s\n", qPrintable(request.text));
+        return MsgResult::Ok;
+    });
+    const QString dataFolder = appFolder + QStringLiteral("/DATA/");
+    const QString archive = dataFolder + QStringLiteral("archive");
+
+    const int64_t bigLines = WriteLoggerFile(archive, QStringLiteral("big.csv"), lines);
+    const int64_t smallLines = WriteLoggerFile(archive, QStringLiteral("small.csv"), lines / 4);
+    const qint64 bytes = QFileInfo(archive + QStringLiteral("/big.csv")).size();
+    std::printf("logger file: %lld lines, %.1f MB\n", static_cast<long long>(bigLines), bytes / 1e6);
+
+    // Memory first, before the timed runs have grown any cache.
+    const long base = StatusKb("VmRSS:");
+    ResetPeakRss();
+    Import(dataFolder, archive, QStringLiteral("small.csv"));
+    const long smallPeak = StatusKb("VmHWM:") - base;
+    ResetPeakRss();
+    Import(dataFolder, archive, QStringLiteral("big.csv"));
+    const long bigPeak = StatusKb("VmHWM:") - base;
+    std::printf("peak memory above the start (%ld kB): %ld kB for %lld lines, %ld kB for %lld lines\n", base,
+                smallPeak, static_cast<long long>(smallLines), bigPeak, static_cast<long long>(bigLines));
+
+    std::vector<double> ours;
+    std::vector<double> shell;
+    ImportTotals totals;
+    for (int r = 0; r < kRepeats; ++r) {
+        ours.push_back(Seconds([&] { totals = Import(dataFolder, archive, QStringLiteral("big.csv")); }));
+        shell.push_back(Seconds([&] { ShellImport(dir.path(), archive + QStringLiteral("/big.csv")); }));
+    }
+    const double bestOurs = *std::min_element(ours.begin(), ours.end());
+    const double bestShell = *std::min_element(shell.begin(), shell.end());
+    std::printf("import run:        %.3f s  (%lld records, %.0f lines reported, %d trips; best of %d)\n", bestOurs,
+                static_cast<long long>(totals.records), totals.errorLines, totals.trips, kRepeats);
+    std::printf("sqlite3 .import:   %.3f s  (best of %d)\n", bestShell, kRepeats);
+    std::printf("ratio:             %.2f x the shell's time (target <= 1.0)\n", bestOurs / bestShell);
+    std::printf("throughput:        %.0f lines/s\n", static_cast<double>(bigLines) / bestOurs);
+    return 0;
+}
