@@ -110,6 +110,7 @@ void PelmoraAnalisiConsumi::CreateControls(QWidget* surface)
     Txt_NomeDBAnalizze->setEnabled(false);
     // Beyond the designed width: it shows when the user widens the window.
     Cmd_ApriDati = AddPictureButton(surface, "Cmd_ApriDati", 9720, 510, 1215, 375);
+    Cmd_ApriDati->setFlat(false);
     Cmd_ApriDati->setText(QStringLiteral("Apri..."));
     Cmd_ApriDati->setToolTip(QStringLiteral("Apri un database"));
 
@@ -127,6 +128,7 @@ void PelmoraAnalisiConsumi::CreateControls(QWidget* surface)
 
     Cmd_Analizza2 = AddPictureButton(surface, "Cmd_Analizza2", 120, 7290, 1965, 615);
     Cmd_Print = AddPictureButton(surface, "Cmd_Print", 2205, 7290, 1965, 615);
+    Cmd_Print->setFlat(false);
     Cmd_Print->setText(QStringLiteral("Stampa"));
     Cmd_Close = AddPictureButton(surface, "Cmd_Close", 7515, 7290, 1965, 615);
 

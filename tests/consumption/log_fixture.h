@@ -7,6 +7,7 @@
 #include <QStringList>
 
 #include <cstdint>
+#include <ostream>
 #include <vector>
 
 // Small log databases for the consumption tests, written through the data
@@ -39,3 +40,6 @@ inline DateTime At(int year, int month, int day, int hour = 0, int minute = 0, i
 {
     return *DateTime::FromParts(year, month, day, hour, minute, second);
 }
+
+// Failures show texts as texts.
+inline void PrintTo(const QString& text, std::ostream* os) { *os << '"' << text.toStdString() << '"'; }
