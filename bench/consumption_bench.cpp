@@ -1,0 +1,242 @@
+// The consumption analysis through its window beside one aggregate scan of the
+// same rows in the sqlite3 shell, in one run, and the memory of the analysis
+// from a small database to a large one.
+//   speed: Analyse over every record (open the range, the period labels, the
+//   analysis, the report file), best of five, against
+//   ".timer on" and "SELECT count(*), sums, max ... BETWEEN" in sqlite3 <db>
+//   memory: the peak resident memory of Analyse for each size.
+// Usage: pelmo_consumption_bench [speed rows] [memory rows...]
+//   defaults: 1000000, then 100000 and 9000000.
+#include "analysis/consumption/pelmora_analisi_consumi.h"
+#include "analysis/consumption/period_analysis.h"
+#include "analysis/consumption/record_span.h"
+
+#include "core/app_folder.h"
+#include "core/log_table.h"
+#include "core/message_box.h"
+#include "core/open_file_dialog.h"
+#include "core/settings.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QDirIterator>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace Funzioni;
+
+namespace {
+
+constexpr int kRepeats = 5;
+const DateTime kFirstRecord = *DateTime::FromParts(2013, 1, 1, 6, 0, 0);
+
+long StatusKb(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0)
+            return std::stol(line.substr(line.find(':') + 1));
+    return -1;
+}
+
+void ResetPeakRss() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+void CopyAppFolder(const QString& from, const QString& to)
+{
+    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo info(it.next());
+        const QString target = to + u'/' + QDir(from).relativeFilePath(info.filePath());
+        if (info.isDir())
+            QDir().mkpath(target);
+        else if (!info.isExecutable())
+            QFile::copy(info.filePath(), target);
+    }
+}
+
+// Trips of two hours, one record a second, with speeds, flows, a slowly
+// emptying tank and rising counters, and a no-data marker now and then.
+LogRecord SyntheticRecord(int64_t n)
+{
+    const int64_t inTrip = n % 7200;
+    LogRecord r;
+    r.TimeDate = r.TimeDateLH = kFirstRecord.AddSeconds(n);
+    r.DatoPT = static_cast<int16_t>(inTrip);
+    r.Dato2 = static_cast<float>(90 - (n / 600) % 70) + 0.25f;
+    r.Dato3 = static_cast<int16_t>(inTrip < 60 ? 700 : 1400 + n % 300);
+    r.Dato5 = static_cast<int16_t>(n % 997 == 0 ? -1 : (inTrip < 60 ? 0 : 40 + n % 61));
+    r.Dato8 = static_cast<int32_t>(n % 1009 == 0 ? -1 : 300 + n % 400);
+    r.Dato10 = 125000 + static_cast<double>(n) / 50;
+    r.Dato11 = 41000 + static_cast<double>(n) / 400;
+    return r;
+}
+
+QString WriteDatabase(const QString& folder, int64_t rows)
+{
+    const QString path = folder + QStringLiteral("/DATA/bench_%1.mdb").arg(rows);
+    QFile::copy(LogTemplatePath(0), path);
+    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
+    QElapsedTimer timer;
+    timer.start();
+    if (!OpenLogTable(path))
+        return {};
+    {
+        LogWriteBatch batch;
+        for (int64_t n = 0; n < rows; ++n)
+            AddLogRecord(SyntheticRecord(n));
+    }
+    CloseLogTable();
+    std::printf("  wrote %lld rows in %.1f s\n", static_cast<long long>(rows), timer.elapsed() / 1000.0);
+    return path;
+}
+
+// Chooses the database in the window, which presets the period to all of it.
+PelmoraAnalisiConsumi& WindowOn(const QString& path)
+{
+    PelmoraAnalisiConsumi& window = Form<PelmoraAnalisiConsumi>();
+    window.Show();
+    SetOpenFileHook([path](const OpenFileRequest&) { return path; });
+    window.Cmd_ApriDati->click();
+    return window;
+}
+
+double AnalyseSeconds(PelmoraAnalisiConsumi& window)
+{
+    QElapsedTimer timer;
+    timer.start();
+    window.Cmd_Analizza2->click();
+    return timer.nsecsElapsed() / 1e9;
+}
+
+// The shell's own "Run Time: real" of the query, and the whole process.
+std::pair<double, double> ShellSeconds(const QString& path)
+{
+    const QString sql =
+        QStringLiteral("SELECT count(*), sum(DatoPT = 0), sum(Dato2), sum(Dato3 > 0), sum(Dato5), max(Dato5), "
+                       "sum(Dato8), max(Dato10), max(Dato11), max(TimeDate) FROM Logs WHERE TimeDate BETWEEN %1 AND %2;")
+            .arg(kFirstRecord.Seconds())
+            .arg(kFirstRecord.Seconds() + 400LL * 24 * 3600);
+    QProcess shell;
+    QElapsedTimer timer;
+    timer.start();
+    shell.start(QStringLiteral("sqlite3"), {path});
+    shell.write((QStringLiteral(".timer on\n") + sql + u'\n').toUtf8());
+    shell.closeWriteChannel();
+    shell.waitForFinished(-1);
+    const double process = timer.nsecsElapsed() / 1e9;
+    const QString out = QString::fromUtf8(shell.readAllStandardOutput());
+    const QRegularExpressionMatch real = QRegularExpression(QStringLiteral("Run Time: real ([0-9.]+)")).match(out);
+    return {real.hasMatch() ? real.captured(1).toDouble() : -1, process};
+}
+
+struct QuietSink : PeriodAnalysisSink {
+    void AppendAnomaly(const QString&) override {}
+    void AppendRefuel(const QString&) override {}
+    void Pause(int) override {}
+};
+
+// Where the time of Analyse goes: opening the range (which lists its keys),
+// the first and last record, and the pass with its report.
+void Phases(const QString& path)
+{
+    double open = 1e9, span = 1e9, pass = 1e9;
+    for (int i = 0; i < kRepeats; ++i) {
+        QElapsedTimer timer;
+        timer.start();
+        OpenLogTableRange(path, kFirstRecord, kFirstRecord.AddSeconds(400LL * 24 * 3600));
+        open = std::min(open, timer.nsecsElapsed() / 1e9);
+        timer.restart();
+        ReadRecordSpan(*LogsRecordset);
+        span = std::min(span, timer.nsecsElapsed() / 1e9);
+        timer.restart();
+        QuietSink sink;
+        AnalysePeriod(*LogsRecordset, QStringLiteral("BENCH"), sink);
+        pass = std::min(pass, timer.nsecsElapsed() / 1e9);
+        CloseLogTable();
+    }
+    std::printf("  phases: open range %.3f s, span %.3f s, analysis %.3f s\n", open, span, pass);
+}
+
+void Speed(const QString& folder, int64_t rows)
+{
+    std::printf("Speed, %lld records\n", static_cast<long long>(rows));
+    const QString path = WriteDatabase(folder, rows);
+    PelmoraAnalisiConsumi& window = WindowOn(path);
+    std::vector<double> analyse, shellReal, shellProcess;
+    for (int i = 0; i < kRepeats; ++i) {
+        analyse.push_back(AnalyseSeconds(window));
+        const auto [real, process] = ShellSeconds(path);
+        shellReal.push_back(real);
+        shellProcess.push_back(process);
+    }
+    const double best = *std::min_element(analyse.begin(), analyse.end());
+    const double shell = *std::min_element(shellReal.begin(), shellReal.end());
+    const double shellWhole = *std::min_element(shellProcess.begin(), shellProcess.end());
+    std::printf("  Analyse (window path)      %.3f s  (%s)\n", best,
+                qPrintable(window.Llb_NumeroAccensioni->text()));
+    std::printf("  sqlite3 shell, query       %.3f s\n", shell);
+    std::printf("  sqlite3 shell, process     %.3f s\n", shellWhole);
+    std::printf("  ratio to the query         %.2fx (target <= 1.5x)\n", best / shell);
+    Phases(path);
+    QFile::remove(path);
+}
+
+void Memory(const QString& folder, const std::vector<int64_t>& sizes)
+{
+    std::printf("Memory of Analyse (VmRSS before, VmHWM during, kB)\n");
+    for (int64_t rows : sizes) {
+        const QString path = WriteDatabase(folder, rows);
+        PelmoraAnalisiConsumi& window = WindowOn(path);
+        const long before = StatusKb("VmRSS:");
+        ResetPeakRss();
+        const double seconds = AnalyseSeconds(window);
+        const long peak = StatusKb("VmHWM:");
+        std::printf("  %9lld records: before %ld, peak %ld, growth %ld  (%.2f s)\n", static_cast<long long>(rows),
+                    before, peak, peak - before, seconds);
+        QFile::remove(path);
+    }
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    CopyAppFolder(QStringLiteral(PELMO_APP_DIR), dir.path());
+    SetApplicationFolder(dir.path());
+    InitDefaults();
+    Lingua = 0;
+    CodiceLingua = QStringLiteral("IT");
+    SetMessageHook([](const MessageRequest& m) {
+        std::printf("  message: %s\n", qPrintable(m.text));
+        return MsgResult::Ok;
+    });
+
+    const int64_t speedRows = argc > 1 ? std::stoll(argv[1]) : 1000000;
+    std::vector<int64_t> memoryRows;
+    for (int i = 2; i < argc; ++i)
+        memoryRows.push_back(std::stoll(argv[i]));
+    if (memoryRows.empty())
+        memoryRows = {100000, 9000000};
+
+    Speed(dir.path(), speedRows);
+    Memory(dir.path(), memoryRows);
+    FormWindow::DestroyAll();
+    return 0;
+}
