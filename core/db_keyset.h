@@ -19,6 +19,7 @@ public:
     bool Append(int64_t key);
 
     int64_t Count() const { return count_; }
+    int64_t LastKey() const { return lastKey_; }
     // 0 <= pos < Count().
     int64_t KeyAt(int64_t pos) const;
     // The position that holds the key, if any.

@@ -164,7 +164,7 @@ sqlite3_stmt* Recordset::FetchRow() const
         sqlite3_stmt* seek = rows_[1 - current_].get();
         sqlite3_reset(seek);
         sqlite3_bind_int64(seek, 1, want);
-        sqlite3_bind_int64(seek, 2, keys_.KeyAt(count_ - 1));
+        sqlite3_bind_int64(seek, 2, keys_.LastKey());
         sqlite3_stmt* left = rows_[current_].get();
         current_ = 1 - current_;
         StepRow();
@@ -174,7 +174,7 @@ sqlite3_stmt* Recordset::FetchRow() const
     return rowLive_ && rowKey_ == want ? rows_[current_].get() : nullptr;
 }
 
-bool Recordset::StepRow() const
+void Recordset::StepRow() const
 {
     sqlite3_stmt* rows = rows_[current_].get();
     const int rc = sqlite3_step(rows);
@@ -186,7 +186,6 @@ bool Recordset::StepRow() const
         if (onReadError_)
             onReadError_(*readError_);
     }
-    return rowLive_;
 }
 
 void Recordset::ReleaseRow()

@@ -106,7 +106,7 @@ private:
     // the row has gone since the recordset opened.
     sqlite3_stmt* Row() const;
     sqlite3_stmt* FetchRow() const;
-    bool StepRow() const;
+    void StepRow() const;
     void ReleaseRow();
     // The statement and column that give field pos: the current row, or the
     // written value while an edit is pending.
