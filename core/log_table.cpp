@@ -295,7 +295,11 @@ int16_t AddLogRecord(const LogRecord& record)
     // A refused row leaves nothing pending behind.
     if (added.Error().number == kMultipleStepError)
         return 1;
-    TellFailure(added.Error(), RowsLostIfRolledBack());
+    // The message waits for the user: the rows before it are committed first.
+    const int64_t lost = RowsLostIfRolledBack();
+    if (writer.rowsInTransaction > 0)
+        CommitRows();
+    TellFailure(added.Error(), lost);
     return 1;
 }
 

@@ -250,6 +250,22 @@ TEST_F(LogTableTest, ARepeatingFailureIsToldOncePerOpenTable)
 // A full disk rolls the batch's open transaction back: the message counts the
 // rows lost, and from then on rows are committed one by one, so every row
 // reported stored after it is in the file.
+TEST_F(LogTableTest, TheRowsBeforeAFailureAreCommittedBeforeItsMessageWaitsForTheUser)
+{
+    ASSERT_TRUE(OpenLogTable(path));
+    int64_t committedWhenTold = -1;
+    SetMessageHook([&](const MessageRequest&) {
+        committedWhenTold = RowCount(path);
+        return MsgResult::Ok;
+    });
+    LogWriteBatch batch(std::chrono::hours(1));
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(AddLogRecord(SampleRecord(At(1, 1, 2013).AddSeconds(i), i)), 0);
+    ASSERT_EQ(sqlite3_exec(LogsConnection->Handle(), "PRAGMA query_only = 1", nullptr, nullptr, nullptr), SQLITE_OK);
+    EXPECT_EQ(AddLogRecord(SampleRecord(At(1, 1, 2013).AddSeconds(5), 5)), 1);
+    EXPECT_EQ(committedWhenTold, 5);
+}
+
 TEST_F(LogTableTest, AFullDiskIsToldOnceWithTheRowsItLost)
 {
     ASSERT_TRUE(OpenLogTable(path));
