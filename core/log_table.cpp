@@ -120,11 +120,11 @@ bool CommitDue()
     return writer.rowsSinceAttempt >= writer.maxRows || Clock::now() - writer.lastAttempt >= writer.maxAge;
 }
 
-// Closes the table, committing its pending rows; a transaction that cannot be
-// committed is rolled back with the connection, and told.
+// Closes the table, committing its pending rows; a transaction still open
+// after a failed commit is rolled back with the connection, and told.
 void CloseLog()
 {
-    if (LogsConnection && LogsConnection->InTransaction() && !CommitRows()) {
+    if (LogsConnection && LogsConnection->InTransaction() && !CommitRows() && LogsConnection->InTransaction()) {
         (void)LogsConnection->Rollback();
         TellFailure(DbError{SQLITE_ABORT, QStringLiteral("chiusura del database")}, RowsLostIfRolledBack());
     }
