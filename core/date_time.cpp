@@ -8,7 +8,7 @@ constexpr int64_t kSecondsPerDay = 86400;
 
 // Days from 1970-01-01 in the proleptic Gregorian calendar (H. Hinnant's
 // civil-day algorithm), and back.
-int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d)
+constexpr int64_t DaysFromCivil(int64_t y, unsigned m, unsigned d)
 {
     y -= m <= 2;
     const int64_t era = (y >= 0 ? y : y - 399) / 400;
@@ -38,7 +38,9 @@ Civil CivilFromDays(int64_t z)
     return {static_cast<int>(y), static_cast<int>(m), static_cast<int>(d)};
 }
 
-const int64_t kZeroDayFromUnix = DaysFromCivil(1899, 12, 30);
+// A constant, so DateTime values built during static initialisation elsewhere
+// see it.
+constexpr int64_t kZeroDayFromUnix = DaysFromCivil(1899, 12, 30);
 
 int64_t FloorDiv(int64_t a, int64_t b)
 {
