@@ -54,7 +54,7 @@ int main(int argc, char** argv)
                                   QStringLiteral("n"), QStringLiteral("1"));
     const QCommandLineOption id(QStringLiteral("id"), QStringLiteral("Logger identifier."), QStringLiteral("text"),
                                 LoggerOptions().loggerId);
-    const QCommandLineOption single(QStringLiteral("single"), QStringLiteral("One file for every day."));
+    const QCommandLineOption single(QStringLiteral("single"), QStringLiteral("All days in one file (by default, one file a day)."));
     const QCommandLineOption maxLines(QStringLiteral("max-lines"),
                                       QStringLiteral("Cut files after this many lines; 0: no limit."),
                                       QStringLiteral("n"), QStringLiteral("0"));
