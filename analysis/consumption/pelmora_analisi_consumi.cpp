@@ -3,7 +3,6 @@
 #include "pelmora_analisi_option.h"
 #include "period_input.h"
 #include "record_span.h"
-#include "up_down_arrows.h"
 
 #include "core/app_folder.h"
 #include "core/busy_guard.h"
@@ -15,6 +14,7 @@
 #include "core/message_box.h"
 #include "core/open_file_dialog.h"
 #include "core/settings.h"
+#include "core/up_down_arrows.h"
 #include "core/vehicle_registry.h"
 
 #include <QAction>

@@ -2,7 +2,7 @@
 
 #include "analysis/consumption/pelmora_analisi_consumi.h"
 #include "analysis/consumption/pelmora_analisi_option.h"
-#include "analysis/consumption/up_down_arrows.h"
+#include "core/up_down_arrows.h"
 #include "consumption/log_fixture.h"
 
 #include "core/busy_guard.h"
