@@ -163,7 +163,7 @@ bool HasUsableLogsTable(Connection& connection, QString& reason)
     return true;
 }
 
-bool OpenLog(const QString& dbPath, std::optional<KeyRange> span)
+bool OpenLog(const QString& dbPath, std::optional<KeyRange> span, LogFieldSet readFields)
 {
     CloseLog();
     auto connection = std::make_unique<Connection>();
@@ -174,7 +174,7 @@ bool OpenLog(const QString& dbPath, std::optional<KeyRange> span)
         HasUsableLogsTable(*connection, reason);
     auto recordset = std::make_unique<Recordset>(*connection);
     if (reason.isEmpty())
-        if (DbResult opened = recordset->Open(LogTableSource(span)); !opened)
+        if (DbResult opened = recordset->Open(LogTableSource(span, std::move(readFields))); !opened)
             reason = opened.Error().description;
     if (!reason.isEmpty()) {
         ShowCannotOpenDatabase(dbPath, reason);
@@ -214,10 +214,10 @@ QString LogTemplatePath(int16_t tipoDB)
     }
 }
 
-RecordSource LogTableSource(std::optional<KeyRange> span)
+RecordSource LogTableSource(std::optional<KeyRange> span, LogFieldSet readFields)
 {
     return {QStringLiteral("Logs"), kLogFieldNames[kTimeDate], QStringList(kLogFieldNames.begin(), kLogFieldNames.end()),
-            span};
+            span, std::move(readFields)};
 }
 
 LogRecord ReadLogRecord(const Recordset& logs)
@@ -250,11 +250,11 @@ LogRecord ReadLogRecord(const Recordset& logs)
 
 namespace Funzioni {
 
-bool OpenLogTable(const QString& dbPath) { return OpenLog(dbPath, std::nullopt); }
+bool OpenLogTable(const QString& dbPath) { return OpenLog(dbPath, std::nullopt, std::nullopt); }
 
-bool OpenLogTableRange(const QString& dbPath, DateTime dateFrom, DateTime dateTo)
+bool OpenLogTableRange(const QString& dbPath, DateTime dateFrom, DateTime dateTo, LogFieldSet readFields)
 {
-    return OpenLog(dbPath, KeyRange{dateFrom.Seconds(), dateTo.Seconds()});
+    return OpenLog(dbPath, KeyRange{dateFrom.Seconds(), dateTo.Seconds()}, std::move(readFields));
 }
 
 void CloseLogTable() { CloseLog(); }

@@ -11,6 +11,7 @@
 #include <limits>
 #include <memory>
 #include <optional>
+#include <vector>
 
 // The log databases: one per vehicle and year in DATA, table Logs with the
 // fields of LogRecord in their order, one row per second, keyed by TimeDate
@@ -27,9 +28,13 @@ QString LogDatabasePath(const QString& plate, const QString& year);
 // empty for any other value.
 QString LogTemplatePath(int16_t tipoDB);
 
+// The fields a reader of Logs uses, by LogField position, when it uses only
+// some: the others read as 0 (see RecordSource::readFields). None: all.
+using LogFieldSet = std::optional<std::vector<int>>;
+
 // The rows of Logs ascending by TimeDate: all of them, or those of a span of
 // keys (TimeDate seconds, both ends included).
-RecordSource LogTableSource(std::optional<KeyRange> span = std::nullopt);
+RecordSource LogTableSource(std::optional<KeyRange> span = std::nullopt, LogFieldSet readFields = std::nullopt);
 // The current row of a recordset on Logs.
 LogRecord ReadLogRecord(const Recordset& logs);
 
@@ -45,7 +50,8 @@ extern std::unique_ptr<Recordset> LogsRecordset;
 // database or one without a usable table Logs is told to the user and gives
 // false, with no table open; no file is ever created.
 bool OpenLogTable(const QString& dbPath);
-bool OpenLogTableRange(const QString& dbPath, DateTime dateFrom, DateTime dateTo);
+bool OpenLogTableRange(const QString& dbPath, DateTime dateFrom, DateTime dateTo,
+                       LogFieldSet readFields = std::nullopt);
 // Commits the rows still pending, closes the recordset, then the connection.
 // Does nothing without an open table.
 void CloseLogTable();

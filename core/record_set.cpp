@@ -11,6 +11,12 @@ constexpr int kMaxForwardSteps = 16;
 DbError NoCurrentRowError() { return {SQLITE_MISUSE, QStringLiteral("nessun record corrente")}; }
 DbError NoSuchFieldError() { return {SQLITE_RANGE, QStringLiteral("campo inesistente")}; }
 
+bool IsRead(const RecordSource& source, int pos)
+{
+    return !source.readFields || std::find(source.readFields->begin(), source.readFields->end(), pos)
+                                     != source.readFields->end();
+}
+
 // A writer passes the same constant names row after row: copies of them share
 // their characters, which settles the comparison without reading them.
 bool SameName(const QString& a, const QString& b)
@@ -30,8 +36,8 @@ DbResult Recordset::Open(const RecordSource& source)
     if (!connection_.IsOpen())
         return NotOpenError();
     QStringList fields = {QuotedName(source.keyColumn)};
-    for (const QString& column : source.columns)
-        fields << QuotedName(column);
+    for (int pos = 0; pos < source.columns.size(); ++pos)
+        fields << (IsRead(source, pos) ? QuotedName(source.columns[pos]) : QStringLiteral("NULL"));
     const QString key = QuotedName(source.keyColumn);
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 BETWEEN ?1 AND ?2 ORDER BY %3")
                             .arg(fields.join(u','), QuotedName(source.table), key);

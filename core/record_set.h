@@ -30,6 +30,10 @@ struct RecordSource {
     QString keyColumn;
     QStringList columns;
     std::optional<KeyRange> keys;
+    // Set by a reader that uses only some columns: their positions. The others
+    // keep their positions but read as null, and a long pass does not pay for
+    // fetching them. Writes reach every column either way.
+    std::optional<std::vector<int>> readFields;
 };
 
 // AbsolutePosition without a current row.

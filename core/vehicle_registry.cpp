@@ -67,7 +67,8 @@ bool OpenVehicleRegistry(const QString& dbPath)
     DbResult opened = connection->Open(dbPath);
     if (opened)
         opened = recordset->Open({QStringLiteral("Anagrafica"), QStringLiteral("rowid"),
-                                  QStringList(kVehicleFieldNames.begin(), kVehicleFieldNames.end()), std::nullopt});
+                                  QStringList(kVehicleFieldNames.begin(), kVehicleFieldNames.end()), std::nullopt,
+                                  std::nullopt});
     if (!opened) {
         ShowCannotOpenDatabase(dbPath, opened.Error().description);
         return false;

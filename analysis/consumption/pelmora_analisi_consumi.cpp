@@ -361,7 +361,8 @@ void PelmoraAnalisiConsumi::Cmd_Analizza2_Click()
     }
     Prb_Analisi->show();
     const BusyScope busy;
-    if (!OpenLogTableRange(Txt_NomeDBAnalizze->text(), AnalStartDate, AnalStopDate)) {
+    // EstraiDate reads TimeDate only, which the analysis reads too.
+    if (!OpenLogTableRange(Txt_NomeDBAnalizze->text(), AnalStartDate, AnalStopDate, PeriodAnalysisFields())) {
         Prb_Analisi->hide();
         return;
     }

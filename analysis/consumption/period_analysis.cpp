@@ -165,6 +165,11 @@ private:
 
 } // namespace
 
+std::vector<int> PeriodAnalysisFields()
+{
+    return {kTimeDate, kDatoPT, kDato2, kDato3, kDato5, kDato8, kDato10, kDato11};
+}
+
 PeriodRun AnalysePeriod(Recordset& logs, const QString& plate, PeriodAnalysisSink& sink)
 {
     PeriodRun run;

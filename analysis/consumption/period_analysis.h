@@ -5,6 +5,7 @@
 #include <QString>
 
 #include <optional>
+#include <vector>
 
 class Recordset;
 
@@ -35,6 +36,10 @@ struct PeriodRun {
     std::optional<PeriodTotals> totals;
     std::optional<PeriodCaptions> captions;
 };
+
+// The fields of Logs that AnalysePeriod reads, TimeDate among them: a
+// recordset opened on these alone is all a run needs.
+std::vector<int> PeriodAnalysisFields();
 
 // One pass over the rows of a log table recordset (ascending by TimeDate),
 // from its first row: trips, engine-on and moving time, distance, speeds and

@@ -154,7 +154,8 @@ TEST_F(RecordsetTest, FieldsAreTypedAsStored)
     Connection db;
     ASSERT_TRUE(db.Open(registry));
     Recordset rs(db);
-    ASSERT_TRUE(rs.Open({"Anagrafica", "rowid", {"Targa", "Capacita", "KGasolio", "AltreInfo"}, std::nullopt}));
+    ASSERT_TRUE(
+        rs.Open({"Anagrafica", "rowid", {"Targa", "Capacita", "KGasolio", "AltreInfo"}, std::nullopt, std::nullopt}));
 
     EXPECT_EQ(rs.Field(0), DbValue(QString("AB123CD")));
     EXPECT_EQ(rs.Field(1), DbValue(int64_t{-32768}));
@@ -199,6 +200,32 @@ TEST_F(RecordsetTest, WrittenFieldsChangeTheRowUntilUpdateStoresThem)
     rs->MoveNext();
     EXPECT_FALSE(rs->SetField(kDatoPT, int64_t{1}));
     EXPECT_EQ(QueryText(path, "SELECT group_concat(DatoPT) FROM Logs"), "0,1,2,77,4");
+}
+
+TEST_F(RecordsetTest, AReaderOfSomeFieldsSeesTheOthersAsNullAndStillWritesThemAll)
+{
+    ExecSql(path, "UPDATE Logs SET Dato5 = TimeDate + 100, Dato11 = TimeDate / 4.0");
+    Recordset rs(connection);
+    ASSERT_TRUE(rs.Open(LogTableSource(KeyRange{11, 20}, std::vector<int>{kTimeDate, kDato11})));
+    EXPECT_EQ(rs.RecordCount(), 3);
+    EXPECT_EQ(rs.FieldCount(), kLogFieldCount);
+    std::vector<std::pair<int64_t, double>> read;
+    for (; !rs.Eof(); rs.MoveNext()) {
+        read.emplace_back(rs.FieldInt(kTimeDate), rs.FieldDouble(kDato11));
+        EXPECT_TRUE(rs.FieldIsNull(kDato5));
+        EXPECT_TRUE(rs.FieldIsNull(kDatoPT));
+        EXPECT_EQ(rs.FieldDouble(kDato2), 0);
+    }
+    EXPECT_EQ(read, (std::vector<std::pair<int64_t, double>>{{11, 2.75}, {12, 3}, {20, 5}}));
+
+    rs.MoveFirst();
+    ASSERT_TRUE(rs.SetField(kDato5, int64_t{7}));
+    EXPECT_EQ(rs.FieldInt(kDato5), 7);
+    ASSERT_TRUE(rs.Update());
+    const QString names[] = {"TimeDate", "Dato5"};
+    const DbValue values[] = {int64_t{15}, int64_t{8}};
+    ASSERT_TRUE(rs.AddNew(names, values));
+    EXPECT_EQ(QueryText(path, "SELECT group_concat(Dato5) FROM Logs"), "110,7,112,8,120,121");
 }
 
 TEST_F(RecordsetTest, AddNewStoresAtOnceAndRefusesADuplicateKeyAsAMultipleStepError)
@@ -247,10 +274,10 @@ TEST_F(RecordsetTest, AKeyThatIsNotAUniqueIntegerIsRefusedAtOpening)
 {
     ExecSql(path, "CREATE TABLE Other (k REAL, v INTEGER); INSERT INTO Other VALUES (1.5, 1)");
     Recordset fraction(connection);
-    EXPECT_FALSE(fraction.Open({"Other", "k", {"v"}, std::nullopt}));
+    EXPECT_FALSE(fraction.Open({"Other", "k", {"v"}, std::nullopt, std::nullopt}));
     ExecSql(path, "CREATE TABLE Twice (k INTEGER, v INTEGER); INSERT INTO Twice VALUES (1, 1), (1, 2)");
     Recordset twice(connection);
-    EXPECT_FALSE(twice.Open({"Twice", "k", {"v"}, std::nullopt}));
+    EXPECT_FALSE(twice.Open({"Twice", "k", {"v"}, std::nullopt, std::nullopt}));
     EXPECT_FALSE(twice.IsOpen());
 }
 
