@@ -150,6 +150,13 @@ QString NumberText(int64_t value) { return WithLeadingBlank(QString::number(valu
 QString PlainNumberText(double value) { return Localised(SignificantText(value, 15)); }
 QString PlainNumberText(int64_t value) { return QString::number(value); }
 
+QString ZeroPaddedText(int64_t value, int digits)
+{
+    const QString magnitude = QString::number(value < 0 ? -static_cast<uint64_t>(value) : static_cast<uint64_t>(value))
+                                  .rightJustified(digits, u'0');
+    return value < 0 ? u'-' + magnitude : magnitude;
+}
+
 double RoundHalfEven(double value)
 {
     // nearbyint rounds in the current mode: to nearest, halves to even, which

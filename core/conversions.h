@@ -37,6 +37,10 @@ QString PlainNumberText(int64_t value);
 inline QString PlainNumberText(int value) { return PlainNumberText(static_cast<int64_t>(value)); }
 inline QString PlainNumberText(int16_t value) { return PlainNumberText(static_cast<int64_t>(value)); }
 
+// A whole number with at least this many digits, zeros in front: "07" for 7
+// and 2 digits; "-07" for -7.
+QString ZeroPaddedText(int64_t value, int digits);
+
 // Rounded to the nearest whole number, halves to the even neighbour; empty
 // when the result does not fit (or the value is not finite).
 std::optional<int16_t> RoundToInt16(double value);

@@ -66,6 +66,19 @@ std::optional<int> ReadDigits(QStringView text, qsizetype& pos, int minDigits, i
     return value;
 }
 
+void SkipBlanks(QStringView text, qsizetype& pos)
+{
+    while (pos < text.size() && text[pos] == u' ')
+        ++pos;
+}
+
+// Blanks, then 1 to maxDigits digits.
+std::optional<int> ReadBlankDigits(QStringView text, qsizetype& pos, int minDigits, int maxDigits)
+{
+    SkipBlanks(text, pos);
+    return ReadDigits(text, pos, minDigits, maxDigits);
+}
+
 bool Expect(QStringView text, qsizetype& pos, QChar c)
 {
     if (pos < text.size() && text[pos] == c) {
@@ -180,4 +193,31 @@ std::optional<DateTime> ParseDateTimeText(QStringView text)
     if (!date || !time)
         return std::nullopt;
     return date->AddSeconds(*time);
+}
+
+std::optional<DateTime> ParseYearFirstDateTime(QStringView text)
+{
+    qsizetype pos = 0;
+    const auto year = ReadBlankDigits(text, pos, 4, 4);
+    if (!year || !Expect(text, pos, u'/'))
+        return std::nullopt;
+    const auto month = ReadBlankDigits(text, pos, 1, 2);
+    if (!month || !Expect(text, pos, u'/'))
+        return std::nullopt;
+    const auto day = ReadBlankDigits(text, pos, 1, 2);
+    if (!day || pos >= text.size() || text[pos] != u' ')
+        return std::nullopt;
+    const auto hour = ReadBlankDigits(text, pos, 1, 2);
+    if (!hour || !Expect(text, pos, u':'))
+        return std::nullopt;
+    const auto minute = ReadBlankDigits(text, pos, 1, 2);
+    if (!minute)
+        return std::nullopt;
+    std::optional<int> second = 0;
+    if (Expect(text, pos, u':'))
+        second = ReadBlankDigits(text, pos, 1, 2);
+    SkipBlanks(text, pos);
+    if (!second || pos != text.size())
+        return std::nullopt;
+    return DateTime::FromParts(*year, *month, *day, *hour, *minute, *second);
 }

@@ -64,3 +64,8 @@ std::optional<DateTime> ParseDateTimeText(QStringView text);
 std::optional<DateTime> ParseDayMonthYear(QStringView text);
 // A time of day "HH:MM:SS" (one or two digits each), as seconds from midnight.
 std::optional<int> ParseTimeOfDay(QStringView text);
+// A date-time written year first, "YYYY/MM/DD HH:MM" or "YYYY/MM/DD HH:MM:SS",
+// one or two digits for each part but the year. Blanks may stand before every
+// number and at the end, as in " 2013/05/07 10: 45". Empty when the text is
+// not such a date-time or the parts name no existing one.
+std::optional<DateTime> ParseYearFirstDateTime(QStringView text);

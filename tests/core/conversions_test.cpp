@@ -73,6 +73,15 @@ TEST(PlainNumberText, UsesTheLocaleSeparatorWithoutBlank)
     QLocale::setDefault(saved);
 }
 
+TEST(ZeroPaddedText, PadsToTheWidthAndKeepsLongerNumbers)
+{
+    EXPECT_EQ(ZeroPaddedText(7, 2), QStringLiteral("07"));
+    EXPECT_EQ(ZeroPaddedText(0, 2), QStringLiteral("00"));
+    EXPECT_EQ(ZeroPaddedText(45, 2), QStringLiteral("45"));
+    EXPECT_EQ(ZeroPaddedText(2013, 2), QStringLiteral("2013"));
+    EXPECT_EQ(ZeroPaddedText(-7, 2), QStringLiteral("-07"));
+}
+
 TEST(Rounding, HalvesToEvenWithOverflowReported)
 {
     const std::pair<double, int> cases[] = {{2.5, 2}, {3.5, 4}, {-2.5, -2}, {12.6, 13}, {12.5, 12},

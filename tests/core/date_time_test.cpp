@@ -69,4 +69,18 @@ TEST(DateTime, DayMonthYearReadingNeverSwaps)
     EXPECT_FALSE(ParseDateTimeText(u"17/06/2013"));
 }
 
+TEST(DateTime, YearFirstReadingAllowsBlanksBeforeEachNumber)
+{
+    EXPECT_EQ(ParseYearFirstDateTime(u" 2013/05/07 10:15"), DateTime::FromParts(2013, 5, 7, 10, 15));
+    EXPECT_EQ(ParseYearFirstDateTime(u" 2013/05/07 10: 45"), DateTime::FromParts(2013, 5, 7, 10, 45));
+    EXPECT_EQ(ParseYearFirstDateTime(u" 2013/05/08 10:00:00"), DateTime::FromParts(2013, 5, 8, 10));
+    EXPECT_EQ(ParseYearFirstDateTime(u"2013/5/8 23:59:59 "), DateTime::FromParts(2013, 5, 8, 23, 59, 59));
+    EXPECT_FALSE(ParseYearFirstDateTime(u" 2013/02/30 10:15"));
+    EXPECT_FALSE(ParseYearFirstDateTime(u" 2013/5/08 24:00"));
+    EXPECT_FALSE(ParseYearFirstDateTime(u" 2013/05/07"));
+    EXPECT_FALSE(ParseYearFirstDateTime(u" 2013/05/0710:15"));
+    EXPECT_FALSE(ParseYearFirstDateTime(u"07/05/2013 10:15"));
+    EXPECT_FALSE(ParseYearFirstDateTime(u"Selezionare periodo"));
+}
+
 } // namespace
