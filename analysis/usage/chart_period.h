@@ -1,0 +1,30 @@
+#pragma once
+
+#include "core/date_time.h"
+
+#include <QString>
+
+// The month chart's cells as times: row r is day r of the chosen month;
+// column c is the quarter-hour from hour (c - 1) / 4, minute ((c - 1) % 4) * 15
+// to fifteen minutes later. Row 0 and column 0 are the headers.
+
+// Rows 1 to 31 and columns 1 to 96: the cells that stand for quarter-hours.
+bool IsQuarterCell(int row, int column);
+
+// The first and the last second of a calendar month.
+struct MonthSpan {
+    DateTime start;
+    DateTime end;
+};
+MonthSpan MonthBounds(int year, int month);
+
+// The texts of the period labels, each after one blank, with two-digit parts:
+// pressed on a cell, its start: " 2013/05/07 10:15", and for the last quarter
+// of an hour a blank before the minutes: " 2013/05/07 10: 45";
+QString PeriodStartText(int year, int month, int row, int column);
+// dragged over a cell, its end, with the month as a plain number and the
+// day's last cell ending at 24:00: " 2013/5/08 10:00";
+QString PeriodDragText(int year, int month, int row, int column);
+// released on a cell, its end to the second, 23:59:59 for the day's last cell:
+// " 2013/05/08 10:00:00".
+QString PeriodEndText(int year, int month, int row, int column);
