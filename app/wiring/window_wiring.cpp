@@ -1,6 +1,7 @@
 #include "app/wiring/window_wiring.h"
 
 #include "analysis/consumption/pelmora_analisi_consumi.h"
+#include "analysis/usage/pelmora_analisi_utilizzo2.h"
 #include "core/pelmoravin_main.h"
 #include "core/vehicle_registry.h"
 #include "import/pelmoravin_import.h"
@@ -16,6 +17,11 @@ void WireWindows()
         return Form<PelmoravinImport>().Cmb_Targa;
     });
     PelmoravinMain::SetLauncher(PelmoravinMain::Launcher::Fleet, [] { Form<PelmoraAnagrafica>().Show(); });
+    PelmoravinMain::SetLauncher(PelmoravinMain::Launcher::Trips, [] { Form<PelmoraAnalisiUtilizzo2>().Show(); });
+    RegisterPlateList(PlateList::Usage, [] {
+        Form<PelmoraAnalisiUtilizzo2>().Load();
+        return Form<PelmoraAnalisiUtilizzo2>().Cmb_Targa;
+    });
     PelmoravinMain::SetLauncher(PelmoravinMain::Launcher::Statistics, [] { Form<PelmoraAnalisiConsumi>().Show(); });
     RegisterPlateList(PlateList::Consumption, [] {
         Form<PelmoraAnalisiConsumi>().Load();

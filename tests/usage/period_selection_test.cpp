@@ -1,0 +1,229 @@
+#include "usage/usage_window_fixture.h"
+
+#include "analysis/consumption/pelmora_analisi_consumi.h"
+
+#include "core/log_table.h"
+#include "core/settings.h"
+#include "core/up_down_arrows.h"
+
+#include <QDateEdit>
+#include <QLineEdit>
+
+using namespace Funzioni;
+
+namespace {
+
+// The consumption window's controls that the hand-off fills.
+struct HandedPeriod {
+    QString database, plate, startH, startMin, stopH, stopMin;
+    QDate startDate, stopDate;
+    friend bool operator==(const HandedPeriod&, const HandedPeriod&) = default;
+};
+
+void PrintTo(const HandedPeriod& p, std::ostream* os)
+{
+    *os << qPrintable(QStringList({p.database, p.plate, p.startH, p.startMin, p.startDate.toString(Qt::ISODate),
+                                   p.stopH, p.stopMin, p.stopDate.toString(Qt::ISODate)})
+                          .join(" | "));
+}
+
+HandedPeriod Handed()
+{
+    const PelmoraAnalisiConsumi& c = Form<PelmoraAnalisiConsumi>();
+    return {c.Txt_NomeDBAnalizze->text(), c.Cmb_Targa->currentText(), c.Txt_AnalStartH->text(),
+            c.Txt_AnalStartMin->text(),   c.Txt_AnalStopH->text(),     c.Txt_AnalStopMin->text(),
+            c.DTP_AnalStartDate->date(),  c.DTP_AnalStopDate->date()};
+}
+
+class PeriodSelectionTest : public UsageWindowTest {
+protected:
+    // The chart of May 2013 for a vehicle with a few records that month.
+    PelmoraAnalisiUtilizzo2& ChartOfMay()
+    {
+        RegisterVehicles({"AB123CD", "EMPTY", "NODB"});
+        database = WriteVehicleDatabase("AB123CD", Joined({Seconds(At(2013, 5, 6, 7, 59, 58), At(2013, 5, 6, 8, 0, 1)),
+                                                           Seconds(At(2013, 5, 9, 18, 30, 0), At(2013, 5, 9, 18, 30, 4))}));
+        PelmoraAnalisiUtilizzo2& w = Open();
+        Choose(w.Cmb_Targa, "AB123CD");
+        Analyse(w);
+        EXPECT_TRUE(messages.empty()) << qPrintable(MessageTexts().join('\n'));
+        return w;
+    }
+
+    QString database;
+};
+
+TEST_F(PeriodSelectionTest, AClickMarksOneQuarterHourAndTheHandOffFillsTheConsumptionWindow)
+{
+    PelmoraAnalisiUtilizzo2& w = ChartOfMay();
+    Click(*w.Grid1, 7, 42);
+    EXPECT_EQ(w.Label2->text(), " 2013/05/07 10:15");
+    EXPECT_EQ(w.Label4->text(), " 2013/05/07 10:30:00");
+    EXPECT_EQ(w.PeriodStart, At(2013, 5, 7, 10, 15));
+    EXPECT_EQ(w.PeriodEnd, At(2013, 5, 7, 10, 30));
+
+    // The consumption window's own span and arrows stay as they were.
+    PelmoraAnalisiConsumi& c = Form<PelmoraAnalisiConsumi>();
+    c.Show();
+    c.Txt_DBdal->setText("kept");
+    w.Cmd_Statistics->click();
+    EXPECT_TRUE(messages.empty()) << qPrintable(MessageTexts().join('\n'));
+    EXPECT_TRUE(c.isVisible());
+    EXPECT_EQ(Handed(), (HandedPeriod{database, "AB123CD", " 10", " 15", " 10", " 30", QDate(2013, 5, 7), QDate(2013, 5, 7)}));
+    EXPECT_EQ(c.Txt_DBdal->text(), "kept");
+    EXPECT_EQ(c.Cmb_Targa->currentIndex(), -1);
+    EXPECT_EQ(w.DbPath, database);
+
+    // Analyse there takes exactly the handed minutes; the arrows step from
+    // what they held before.
+    c.Cmd_Analizza2->click();
+    EXPECT_EQ(c.AnalStartDate, At(2013, 5, 7, 10, 15));
+    EXPECT_EQ(c.AnalStopDate, At(2013, 5, 7, 10, 30, 59));
+    emit c.UpD_AnalStartH->UpClick();
+    EXPECT_EQ(c.Txt_AnalStartH->text(), " 1");
+}
+
+TEST_F(PeriodSelectionTest, TheLastQuarterOfAnHourHasABlankBeforeItsMinutes)
+{
+    PelmoraAnalisiUtilizzo2& w = ChartOfMay();
+    Click(*w.Grid1, 7, 44);
+    EXPECT_EQ(w.Label2->text(), " 2013/05/07 10: 45");
+    EXPECT_EQ(w.PeriodStart, At(2013, 5, 7, 10, 45));
+    EXPECT_EQ(w.Label4->text(), " 2013/05/07 11:00:00");
+    EXPECT_EQ(w.PeriodEnd, At(2013, 5, 7, 11, 0));
+}
+
+TEST_F(PeriodSelectionTest, ADragShowsTheEndAsItMovesAndTheReleaseSetsIt)
+{
+    PelmoraAnalisiUtilizzo2& w = ChartOfMay();
+    Press(*w.Grid1, 3, 1);
+    EXPECT_EQ(w.Label2->text(), " 2013/05/03 00:00");
+    EXPECT_EQ(w.Label4->text(), "Selezionare periodo");
+    MoveTo(*w.Grid1, 8, 40);
+    EXPECT_EQ(w.Label4->text(), " 2013/5/08 10:00");
+    MoveTo(*w.Grid1, 5, 96);
+    EXPECT_EQ(w.Label4->text(), " 2013/5/05 24:00");
+    EXPECT_EQ(w.PeriodEnd, At(2013, 5, 9, 18, 30, 4));
+    // The selection runs from the pressed cell to the one under the pointer.
+    EXPECT_EQ(w.Grid1->currentRow(), 3);
+    EXPECT_EQ(w.Grid1->currentColumn(), 1);
+    EXPECT_EQ(w.Grid1->selectionModel()->selectedIndexes().size(), 3 * 96);
+    Release(*w.Grid1, 5, 96);
+    EXPECT_EQ(w.Label4->text(), " 2013/05/05 23:59:59");
+    EXPECT_EQ(w.PeriodStart, At(2013, 5, 3));
+    EXPECT_EQ(w.PeriodEnd, At(2013, 5, 5, 23, 59, 59));
+
+    w.Cmd_Statistics->click();
+    EXPECT_EQ(Handed(), (HandedPeriod{database, "AB123CD", " 0", " 0", " 23", " 59", QDate(2013, 5, 3), QDate(2013, 5, 5)}));
+}
+
+TEST_F(PeriodSelectionTest, ADragBackwardsHandsAnEndBeforeTheStart)
+{
+    PelmoraAnalisiUtilizzo2& w = ChartOfMay();
+    Press(*w.Grid1, 9, 50);
+    MoveTo(*w.Grid1, 9, 45);
+    MoveTo(*w.Grid1, 2, 3);
+    Release(*w.Grid1, 2, 3);
+    EXPECT_EQ(w.PeriodStart, At(2013, 5, 9, 12, 15));
+    EXPECT_EQ(w.PeriodEnd, At(2013, 5, 2, 0, 45));
+    w.Cmd_Statistics->click();
+    EXPECT_EQ(Handed(), (HandedPeriod{database, "AB123CD", " 12", " 15", " 0", " 45", QDate(2013, 5, 9), QDate(2013, 5, 2)}));
+}
+
+TEST_F(PeriodSelectionTest, OnlyTheLeftButtonMovesTheCellOrEndsAPeriod)
+{
+    PelmoraAnalisiUtilizzo2& w = ChartOfMay();
+    Click(*w.Grid1, 10, 5);
+    const QString end = w.Label4->text();
+    // The right button leaves the current cell where it was and reads it.
+    Press(*w.Grid1, 20, 60, Qt::RightButton);
+    EXPECT_EQ(w.Label2->text(), " 2013/05/10 01:00");
+    Release(*w.Grid1, 20, 60, Qt::RightButton);
+    EXPECT_EQ(w.Label4->text(), end);
+    EXPECT_EQ(w.PeriodEnd, At(2013, 5, 10, 1, 15));
+}
+
+TEST_F(PeriodSelectionTest, TheChosenMonthNotTheOneOnDisplayNamesTheCells)
+{
+    PelmoraAnalisiUtilizzo2& w = ChartOfMay();
+    Choose(w.Cmb_mese, "Novembre");
+    Choose(w.Cmb_anno, "2014");
+    Click(*w.Grid1, 7, 42);
+    EXPECT_EQ(w.Label2->text(), " 2014/11/07 10:15");
+    EXPECT_EQ(w.PeriodEnd, At(2014, 11, 7, 10, 30));
+}
+
+TEST_F(PeriodSelectionTest, CellsThatAreNoQuarterHourOfTheChosenMonthMarkNothing)
+{
+    PelmoraAnalisiUtilizzo2& w = ChartOfMay();
+    Click(*w.Grid1, 4, 4);
+    const DateTime start = w.PeriodStart, end = w.PeriodEnd;
+    const QString startText = w.Label2->text(), endText = w.Label4->text();
+    const auto unchanged = [&] {
+        EXPECT_EQ(w.PeriodStart, start);
+        EXPECT_EQ(w.PeriodEnd, end);
+        EXPECT_EQ(w.Label2->text(), startText);
+        EXPECT_EQ(w.Label4->text(), endText);
+    };
+
+    // The day numbers.
+    Click(*w.Grid1, 12, 0);
+    unchanged();
+    // The 31st of a 30-day month and the 29th of February 2013.
+    Choose(w.Cmb_mese, "Giugno");
+    Click(*w.Grid1, 31, 10);
+    Press(*w.Grid1, 30, 10);
+    MoveTo(*w.Grid1, 31, 12);
+    Release(*w.Grid1, 31, 12);
+    EXPECT_EQ(w.PeriodStart, At(2013, 6, 30, 2, 15));
+    EXPECT_EQ(w.PeriodEnd, end);
+    Choose(w.Cmb_mese, "Febbraio");
+    Click(*w.Grid1, 29, 1);
+    EXPECT_EQ(w.PeriodStart, At(2013, 6, 30, 2, 15));
+
+    // No month or year chosen.
+    Choose(w.Cmb_mese, "Maggio");
+    w.Cmb_anno->setEditText("- - -");
+    Click(*w.Grid1, 2, 2);
+    EXPECT_EQ(w.PeriodStart, At(2013, 6, 30, 2, 15));
+    EXPECT_EQ(w.PeriodEnd, end);
+    EXPECT_TRUE(messages.empty()) << qPrintable(MessageTexts().join('\n'));
+}
+
+TEST_F(PeriodSelectionTest, WithoutAPressTheHandOffPassesTheDatabaseSpanOrTheZeroDate)
+{
+    PelmoraAnalisiUtilizzo2& w = ChartOfMay();
+    w.Cmd_Statistics->click();
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(Handed(), (HandedPeriod{database, "AB123CD", " 7", " 59", " 18", " 30", QDate(2013, 5, 6), QDate(2013, 5, 9)}));
+
+    // A new window object whose plate has an empty database.
+    WriteVehicleDatabase("EMPTY", {});
+    FormWindow::DestroyAll();
+    PelmoraAnalisiUtilizzo2& fresh = Open();
+    Choose(fresh.Cmb_Targa, "EMPTY");
+    fresh.Cmd_Statistics->click();
+    EXPECT_EQ(MessageTexts(), QStringList({"Database vuoto - Errore 1"}));
+    EXPECT_EQ(Handed(), (HandedPeriod{LogDatabasePath("EMPTY", AnnoCorrente), "EMPTY", " 0", " 0", " 0", " 0",
+                                      QDate(1899, 12, 30), QDate(1899, 12, 30)}));
+}
+
+TEST_F(PeriodSelectionTest, APlateWithoutADatabaseIsToldAndTheConsumptionWindowKeepsItsControls)
+{
+    PelmoraAnalisiUtilizzo2& w = ChartOfMay();
+    Form<PelmoraAnalisiConsumi>().Show();
+    const HandedPeriod before = Handed();
+    for (const QString plate : {"NODB", "A*", "../DATA/AB123CD"}) {
+        messages.clear();
+        w.Cmb_Targa->setEditText(plate);
+        w.Cmd_Statistics->click();
+        EXPECT_EQ(MessageTexts(), QStringList({QStringLiteral("Non esistono dati del mezzo targato ") + plate +
+                                               QStringLiteral(" per l'anno ") + AnnoCorrente}));
+        EXPECT_EQ(messages[0].icon, MsgIcon::None);
+        EXPECT_EQ(w.DbPath, LogDatabasePath(plate, AnnoCorrente));
+        EXPECT_EQ(Handed(), before);
+        EXPECT_TRUE(Form<PelmoraAnalisiConsumi>().isVisible());
+    }
+}
+
+} // namespace
