@@ -36,6 +36,8 @@ private:
 
 } // namespace
 
+std::vector<int> MonthScanFields() { return {kTimeDate}; }
+
 MonthScan AnalisiTrackmese2(Recordset& logs, MonthScanSink& sink)
 {
     MonthScan scan;

@@ -3,6 +3,7 @@
 #include "activity_map.h"
 
 #include <cstdint>
+#include <vector>
 
 class Recordset;
 
@@ -22,6 +23,9 @@ struct MonthScan {
     int64_t recordsRead = 0; // times a record's TimeDate was read
     int64_t newCells = 0;    // NewCell calls, cells visited again included
 };
+
+// The fields of Logs the scan reads: TimeDate only.
+std::vector<int> MonthScanFields();
 
 // Marks every quarter-hour that holds a record of a recordset on the Logs of
 // one calendar month, ascending by TimeDate. Inside a run of records of one

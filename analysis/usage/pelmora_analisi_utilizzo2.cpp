@@ -309,7 +309,7 @@ void PelmoraAnalisiUtilizzo2::Cmd_TrackMese_Click()
         return;
     }
     const BusyScope busy;
-    if (!OpenLogTableRange(DbPath, MonthStart, MonthEnd))
+    if (!OpenLogTableRange(DbPath, MonthStart, MonthEnd, MonthScanFields()))
         return;
     scanning_ = true;
     Grid1->clearContents();

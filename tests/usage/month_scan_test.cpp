@@ -71,7 +71,7 @@ protected:
         const QString path = PathIn("DATA/scan.mdb");
         WriteLogDatabase(path, RecordsAt(times));
         const DateTime first = At(2013, month, 1);
-        EXPECT_TRUE(OpenLogTableRange(path, first, At(2013, month, first.DaysInMonth(), 23, 59, 59)));
+        EXPECT_TRUE(OpenLogTableRange(path, first, At(2013, month, first.DaysInMonth(), 23, 59, 59), MonthScanFields()));
         MonthScan scan = AnalisiTrackmese2(*LogsRecordset, sink);
         EXPECT_TRUE(LogsRecordset->Eof());
         CloseLogTable();
