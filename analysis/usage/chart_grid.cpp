@@ -99,8 +99,12 @@ void ChartGrid::mousePressEvent(QMouseEvent* event)
 {
     if (event->button() == Qt::LeftButton) {
         const QModelIndex at = indexAt(event->position().toPoint());
-        if (at.isValid() && IsBodyCell(at.row(), at.column()))
+        if (at.isValid() && IsBodyCell(at.row(), at.column())) {
             setCurrentCell(at.row(), at.column());
+        } else if (at.isValid() && at.column() == 0 && IsBodyCell(at.row(), 1)) {
+            setCurrentCell(at.row(), 1);
+            ExtendSelection(at.row(), columnCount() - 1);
+        }
     }
     emit MouseDown(event->button());
 }

@@ -4,8 +4,10 @@
 
 // The month chart's grid: a table whose row 0 and column 0 are fixed header
 // cells. A left press on a cell makes it the current cell and one end of the
-// selection; dragging with the left button held moves the selection's other
-// end to the cell under the pointer. Other buttons leave the cells alone. The
+// selection; a left press on a row's header cell selects the whole row, from
+// its first cell (the current cell) to its last; dragging with the left
+// button held moves the selection's other end to the cell under the pointer.
+// Other buttons leave the cells alone. The
 // window hears of every press, move and release after the grid has handled it.
 class ChartGrid : public QTableWidget {
     Q_OBJECT

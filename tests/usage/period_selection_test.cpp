@@ -143,6 +143,24 @@ TEST_F(PeriodSelectionTest, OnlyTheLeftButtonMovesTheCellOrEndsAPeriod)
     EXPECT_EQ(w.PeriodEnd, At(2013, 5, 10, 1, 15));
 }
 
+TEST_F(PeriodSelectionTest, AClickOnADayNumberMarksTheWholeDay)
+{
+    PelmoraAnalisiUtilizzo2& w = ChartOfMay();
+    Click(*w.Grid1, 12, 0);
+    EXPECT_EQ(w.Label2->text(), " 2013/05/12 00:00");
+    EXPECT_EQ(w.Label4->text(), " 2013/05/12 23:59:59");
+    EXPECT_EQ(w.PeriodStart, At(2013, 5, 12));
+    EXPECT_EQ(w.PeriodEnd, At(2013, 5, 12, 23, 59, 59));
+    EXPECT_EQ(w.Grid1->selectionModel()->selectedIndexes().size(), 96);
+
+    // Dragged on from there, the end follows the pointer as from any cell.
+    Press(*w.Grid1, 20, 0);
+    MoveTo(*w.Grid1, 21, 8);
+    Release(*w.Grid1, 21, 8);
+    EXPECT_EQ(w.PeriodStart, At(2013, 5, 20));
+    EXPECT_EQ(w.PeriodEnd, At(2013, 5, 21, 2));
+}
+
 TEST_F(PeriodSelectionTest, TheChosenMonthNotTheOneOnDisplayNamesTheCells)
 {
     PelmoraAnalisiUtilizzo2& w = ChartOfMay();
@@ -153,30 +171,23 @@ TEST_F(PeriodSelectionTest, TheChosenMonthNotTheOneOnDisplayNamesTheCells)
     EXPECT_EQ(w.PeriodEnd, At(2014, 11, 7, 10, 30));
 }
 
-TEST_F(PeriodSelectionTest, CellsThatAreNoQuarterHourOfTheChosenMonthMarkNothing)
+TEST_F(PeriodSelectionTest, DaysTheChosenMonthLacksMarkNothing)
 {
     PelmoraAnalisiUtilizzo2& w = ChartOfMay();
     Click(*w.Grid1, 4, 4);
-    const DateTime start = w.PeriodStart, end = w.PeriodEnd;
-    const QString startText = w.Label2->text(), endText = w.Label4->text();
-    const auto unchanged = [&] {
-        EXPECT_EQ(w.PeriodStart, start);
-        EXPECT_EQ(w.PeriodEnd, end);
-        EXPECT_EQ(w.Label2->text(), startText);
-        EXPECT_EQ(w.Label4->text(), endText);
-    };
+    const DateTime end = w.PeriodEnd;
+    const QString endText = w.Label4->text();
 
-    // The day numbers.
-    Click(*w.Grid1, 12, 0);
-    unchanged();
     // The 31st of a 30-day month and the 29th of February 2013.
     Choose(w.Cmb_mese, "Giugno");
     Click(*w.Grid1, 31, 10);
+    EXPECT_EQ(w.Label2->text(), " 2013/05/04 00: 45");
     Press(*w.Grid1, 30, 10);
     MoveTo(*w.Grid1, 31, 12);
     Release(*w.Grid1, 31, 12);
     EXPECT_EQ(w.PeriodStart, At(2013, 6, 30, 2, 15));
     EXPECT_EQ(w.PeriodEnd, end);
+    EXPECT_EQ(w.Label4->text(), endText);
     Choose(w.Cmb_mese, "Febbraio");
     Click(*w.Grid1, 29, 1);
     EXPECT_EQ(w.PeriodStart, At(2013, 6, 30, 2, 15));
