@@ -4,6 +4,7 @@
 #include "analysis/usage/pelmora_analisi_utilizzo2.h"
 #include "core/pelmoravin_main.h"
 #include "core/vehicle_registry.h"
+#include "graph/pelmora_graph.h"
 #include "import/pelmoravin_import.h"
 #include "registry/pelmora_anagrafica.h"
 
@@ -26,5 +27,10 @@ void WireWindows()
     RegisterPlateList(PlateList::Consumption, [] {
         Form<PelmoraAnalisiConsumi>().Load();
         return Form<PelmoraAnalisiConsumi>().Cmb_Targa;
+    });
+    PelmoravinMain::SetLauncher(PelmoravinMain::Launcher::Graph, [] { Form<PelmoraGraph>().Show(); });
+    RegisterPlateList(PlateList::Graph, [] {
+        Form<PelmoraGraph>().Load();
+        return Form<PelmoraGraph>().Cmb_Targa;
     });
 }

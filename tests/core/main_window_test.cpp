@@ -1,5 +1,7 @@
 #include "support/app_folder_test.h"
 
+#include "app/wiring/window_wiring.h"
+
 #include "core/busy_guard.h"
 #include "core/pelmoravin_main.h"
 #include "core/settings.h"
@@ -102,9 +104,11 @@ TEST_F(MainWindowTest, LauncherOpensOneWindowAndReloadsAfterClose)
 
 TEST_F(MainWindowTest, UnwiredButtonDoesNothing)
 {
+    PelmoravinMain::SetLauncher(PelmoravinMain::Launcher::Graph, nullptr);
     PelmoravinMain& main = Main();
     QTest::mouseClick(main.Cmd_Grafici, Qt::LeftButton);
     EXPECT_EQ(FormWindow::LoadedWindows().size(), 1);
+    WireWindows();
 }
 
 TEST_F(MainWindowTest, ShutDownWritesSettingsOnceBeforeClosingTheOthers)

@@ -1,0 +1,534 @@
+#include "pelmora_graph.h"
+
+#include "crt_screen.h"
+#include "graph_drawing.h"
+#include "graph_loader.h"
+#include "graph_pictures.h"
+#include "graph_render.h"
+
+#include "core/app_folder.h"
+#include "core/busy_guard.h"
+#include "core/controls.h"
+#include "core/conversions.h"
+#include "core/date_time.h"
+#include "core/file_utils.h"
+#include "core/log_table.h"
+#include "core/message_box.h"
+#include "core/settings.h"
+#include "core/up_down_arrows.h"
+#include "core/vehicle_registry.h"
+
+#include <QAction>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPainter>
+#include <QPixmap>
+#include <QPushButton>
+#include <QTimer>
+
+using namespace Funzioni;
+
+namespace {
+
+const QString kNoPlateChosen = QStringLiteral("Selezionare");
+// The screen picture's place in the window.
+constexpr int kCrtLeft = 22;
+constexpr int kCrtTop = 0;
+constexpr int kReplayInterval = 250; // ms
+constexpr int kRightColumn = 762;
+
+template <class C>
+C* Add(QWidget* parent, const char* name, int left, int top, int width, int height)
+{
+    auto* control = new C(parent);
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(left, top, width, height);
+    return control;
+}
+
+QLabel* AddLabel(QWidget* parent, const char* name, QRect geometry, const QString& text,
+                 Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
+{
+    auto* label = Add<QLabel>(parent, name, geometry.x(), geometry.y(), geometry.width(), geometry.height());
+    label->setText(text);
+    label->setAlignment(alignment);
+    SetTextColour(label, Qt::white);
+    return label;
+}
+
+QLineEdit* AddTextBox(QWidget* parent, const char* name, QRect geometry, const QString& text, bool readOnly)
+{
+    auto* box = Add<QLineEdit>(parent, name, geometry.x(), geometry.y(), geometry.width(), geometry.height());
+    box->setText(text);
+    box->setReadOnly(readOnly);
+    return box;
+}
+
+QWidget* AddFilled(QWidget* parent, const char* name, QRect geometry, const QColor& colour)
+{
+    auto* shape = Add<QWidget>(parent, name, geometry.x(), geometry.y(), geometry.width(), geometry.height());
+    SetBackground(shape, colour);
+    return shape;
+}
+
+QPushButton* AddButton(QWidget* parent, const char* name, QRect geometry, const QString& caption)
+{
+    auto* button = Add<QPushButton>(parent, name, geometry.x(), geometry.y(), geometry.width(), geometry.height());
+    button->setText(caption);
+    return button;
+}
+
+QPushButton* AddImageButton(QWidget* parent, const char* name, QRect geometry, const QImage& picture)
+{
+    auto* button = AddButton(parent, name, geometry, QString());
+    button->setIcon(QPixmap::fromImage(picture));
+    button->setIconSize(geometry.size());
+    button->setFlat(true);
+    return button;
+}
+
+QGroupBox* AddFrame(QWidget* parent, const char* name, QRect geometry, const QString& caption)
+{
+    auto* frame = Add<QGroupBox>(parent, name, geometry.x(), geometry.y(), geometry.width(), geometry.height());
+    frame->setTitle(caption);
+    SetTextColour(frame, Qt::white);
+    return frame;
+}
+
+} // namespace
+
+PelmoraGraph::PelmoraGraph()
+{
+    setWindowTitle(QStringLiteral("Pelmoravin - Grafici"));
+    // Fixed single border: a close box but no minimise or maximise button.
+    setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowCloseButtonHint |
+                   Qt::MSWindowsFixedSizeDialogHint);
+}
+
+void PelmoraGraph::CreateControls(QWidget* surface)
+{
+    // The designed outer size, 14,655 x 8,370 twips, less the border, the
+    // caption and the menu bar.
+    SetDesignSize(14535, 7590);
+    SetBackground(surface, WinColor(kDarkGrey));
+    CreatePlotControls(surface);
+    for (int c = 0; c < kChannelCount; ++c) {
+        const auto channel = static_cast<GraphChannel>(c);
+        Channels[c] = AddChannelFrame(surface, Design(channel), QPoint(kRightColumn, c * (kChannelFrameHeight + 2)));
+    }
+    CreateNavigationControls(surface);
+    CreateVehicleControls(surface);
+    Mnu_File = AddMenu(this, "Mnu_File", QStringLiteral("File"));
+    Mnu_opzioni = AddMenu(this, "Mnu_opzioni", QStringLiteral("Opzioni"));
+    Connect();
+}
+
+void PelmoraGraph::CreatePlotControls(QWidget* surface)
+{
+    Img_CRT = Add<CrtScreen>(surface, "Img_CRT", kCrtLeft, kCrtTop, kCrtWidth, kCrtHeight);
+    const QColor black(0, 0, 0);
+    Shape1 = AddFilled(surface, "Shape1", QRect(kCrtLeft, 0, 9, kCrtHeight), black);
+    Shape2 = AddFilled(surface, "Shape2", QRect(kCrtLeft, 402, kCrtWidth + 10, 8), black);
+    Shape3 = AddFilled(surface, "Shape3", QRect(kPlotRight, 0, 10, kCrtHeight), black);
+
+    // Right-aligned beside the plot, centred on their heights.
+    const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
+    LblYMax = AddLabel(surface, "LblYMax", QRect(0, 0, 30, 14), QStringLiteral("400"), right);
+    LblYmedmax = AddLabel(surface, "LblYmedmax", QRect(0, 93, 30, 14), QStringLiteral("300"), right);
+    LblYmed = AddLabel(surface, "LblYmed", QRect(0, 193, 30, 14), QStringLiteral("200"), right);
+    LblYminmed = AddLabel(surface, "LblYminmed", QRect(0, 293, 30, 14), QStringLiteral("100"), right);
+    LblYmin = AddLabel(surface, "LblYmin", QRect(0, 393, 30, 14), QStringLiteral("0"), right);
+    Lblunit = AddLabel(surface, "Lblunit", QRect(0, 16, 30, 14), QStringLiteral("unit"), right);
+
+    const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignVCenter;
+    const auto timeLabel = [&](const char* name, int centre) {
+        return AddLabel(surface, name, QRect(centre - 56, 411, 112, 14), QLatin1String(name), centred);
+    };
+    LblXmin = timeLabel("LblXmin", 58);
+    LblXminmed = timeLabel("LblXminmed", 212);
+    LblXmed = timeLabel("LblXmed", 392);
+    LblXmedmax = timeLabel("LblXmedmax", 572);
+    LblXmax = timeLabel("LblXmax", 752);
+
+    // A bracket under the first grid column, with the time it spans.
+    const QColor white(255, 255, 255);
+    Line1 = AddFilled(surface, "Line1", QRect(kPlotLeft, 432, 1, 6), white);
+    Line2 = AddFilled(surface, "Line2", QRect(kPlotLeft, 437, 89, 1), white);
+    Line3 = AddFilled(surface, "Line3", QRect(kPlotLeft + 88, 432, 1, 6), white);
+    Cmdpiu_x = AddButton(surface, "Cmdpiu_x", QRect(24, 444, 22, 22), QStringLiteral("+"));
+    Txtscalax = AddTextBox(surface, "Txtscalax", QRect(48, 444, 58, 22), QString(), true);
+    Txtscalax->setAlignment(Qt::AlignCenter);
+    Cmdmeno_x = AddButton(surface, "Cmdmeno_x", QRect(108, 444, 22, 22), QStringLiteral("-"));
+
+    for (QLabel* label : ValueLabels())
+        label->raise();
+    Lblunit->raise();
+}
+
+void PelmoraGraph::CreateNavigationControls(QWidget* surface)
+{
+    FrmTime = AddFrame(surface, "FrmTime", QRect(kRightColumn, 346, kChannelFrameWidth, 50), QStringLiteral("Orario"));
+    Txt_punt_orario = AddTextBox(FrmTime, "Txt_punt_orario", QRect(6, 20, 192, 22), QString(), true);
+
+    Frame1 = AddFrame(surface, "Frame1", QRect(140, 428, 250, 74), QStringLiteral("Vai a:"));
+    Txt_DisplayStartH = AddTextBox(Frame1, "Txt_DisplayStartH", QRect(8, 18, 26, 22), QStringLiteral("00"), false);
+    UpD_DisplayStartH = Add<UpDownArrows>(Frame1, "UpD_DisplayStartH", 34, 18, 14, 22);
+    Txt_DisplayStartMin = AddTextBox(Frame1, "Txt_DisplayStartMin", QRect(54, 18, 26, 22), QStringLiteral("00"), false);
+    UpD_DisplayStartMin = Add<UpDownArrows>(Frame1, "UpD_DisplayStartMin", 80, 18, 14, 22);
+    Txt_dacaricare = AddTextBox(Frame1, "Txt_dacaricare", QRect(100, 18, 30, 22), QStringLiteral("0"), false);
+    DTP_DisplayStartDate = Add<QDateEdit>(Frame1, "DTP_DisplayStartDate", 8, 45, 110, 22);
+    DTP_DisplayStartDate->setCalendarPopup(true);
+    DTP_DisplayStartDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    DTP_DisplayStartDate->setDate(QDate::currentDate());
+    Cmd_carica = AddButton(Frame1, "Cmd_carica", QRect(140, 42, 100, 26), QStringLiteral("Carica"));
+
+    const QRect replay(398, 434, 42, 42);
+    Cmd_Play = AddImageButton(surface, "Cmd_Play", replay, PlayPicture(replay.size()));
+    Cmd_Stop = AddImageButton(surface, "Cmd_Stop", replay, StopPicture(replay.size()));
+    Cmd_Stop->hide();
+    Tmr_Play = new QTimer(surface);
+    Tmr_Play->setObjectName(QStringLiteral("Tmr_Play"));
+    Tmr_Play->setInterval(kReplayInterval);
+}
+
+void PelmoraGraph::CreateVehicleControls(QWidget* surface)
+{
+    Label1 = AddLabel(surface, "Label1", QRect(448, 434, 116, 20), QStringLiteral("Mezzo da analizzare :"));
+    Cmb_Targa = Add<QComboBox>(surface, "Cmb_Targa", 566, 432, 150, 22);
+    Cmb_Targa->setEditable(true);
+    Cmb_Targa->setInsertPolicy(QComboBox::NoInsert);
+    Cmb_Targa->setEditText(kNoPlateChosen);
+    Lbl_DB = AddLabel(surface, "Lbl_DB", QRect(448, 462, 116, 20), QStringLiteral("DataBase :"));
+    Txt_NomeDBGraph = AddTextBox(surface, "Txt_NomeDBGraph", QRect(566, 460, 190, 22), QStringLiteral("Text1"), true);
+
+    FrmLogo = AddFrame(surface, "FrmLogo", QRect(kRightColumn + 6, 428, 118, 74), QString());
+    Picture2 = Add<QLabel>(FrmLogo, "Picture2", 4, 12, 110, 56);
+    Picture2->setPixmap(QPixmap(AppPath(QStringLiteral("images/logo_main.bmp"))));
+    Picture2->setScaledContents(true);
+    const QRect close(kRightColumn + 130, 444, 70, 44);
+    Cmd_Close = AddImageButton(surface, "Cmd_Close", close, ClosePicture(close.size()));
+}
+
+void PelmoraGraph::Connect()
+{
+    for (int c = 0; c < kChannelCount; ++c) {
+        const auto channel = static_cast<GraphChannel>(c);
+        const ChannelControls& controls = Channels[c];
+        connect(controls.Chk, &QCheckBox::clicked, this, [this, channel] { Chk_Click(channel); });
+        connect(controls.Cmdpiu_ScalaY, &QPushButton::clicked, this, [this, channel] { Cmdpiu_ScalaY_Click(channel); });
+        connect(controls.Cmdmeno_ScalaY, &QPushButton::clicked, this,
+                [this, channel] { Cmdmeno_ScalaY_Click(channel); });
+        connect(controls.Cmdpiu_OffsetY, &QPushButton::clicked, this,
+                [this, channel] { Cmdpiu_OffsetY_Click(channel); });
+        connect(controls.Cmdmeno_OffsetY, &QPushButton::clicked, this,
+                [this, channel] { Cmdmeno_OffsetY_Click(channel); });
+    }
+    connect(Cmdpiu_x, &QPushButton::clicked, this, [this] { Cmdpiu_x_Click(); });
+    connect(Cmdmeno_x, &QPushButton::clicked, this, [this] { Cmdmeno_x_Click(); });
+    connect(Cmb_Targa, &QComboBox::activated, this, [this] { Cmb_Targa_Click(); });
+    connect(Cmd_carica, &QPushButton::clicked, this, [this] { Cmd_carica_Click(); });
+    connect(Cmd_Play, &QPushButton::clicked, this, [this] { Cmd_Play_Click(); });
+    connect(Cmd_Stop, &QPushButton::clicked, this, [this] { Cmd_Stop_Click(); });
+    connect(Tmr_Play, &QTimer::timeout, this, [this] { Tmr_Play_Timer(); });
+    connect(Img_CRT, &CrtScreen::MouseDown, this, [this](Qt::MouseButton b, double px) { Img_CRT_MouseDown(b, px); });
+    connect(Img_CRT, &CrtScreen::MouseMove, this, [this](Qt::MouseButtons b, double px) { Img_CRT_MouseMove(b, px); });
+    connect(Img_CRT, &CrtScreen::MouseUp, this, [this](Qt::MouseButton b, double px) { Img_CRT_MouseUp(b, px); });
+    connect(Cmd_Close, &QPushButton::clicked, this, [this] { Unload(); });
+}
+
+void PelmoraGraph::Form_Load()
+{
+    setFixedSize(size());
+    View.ScalaX = 1;
+    ShowZoom();
+    for (int c = 0; c < kChannelCount; ++c) {
+        const auto channel = static_cast<GraphChannel>(c);
+        Scales[c] = DefaultScale(Design(channel));
+        ShowScale(channel);
+        ShowOffset(channel);
+    }
+    View.BlockIndex = 0;
+    CmdOpenDBGraph.clear();
+    // Adding the first plate would show it as chosen; the list starts with none.
+    FillVehicleCombo(3);
+    Cmb_Targa->setCurrentIndex(-1);
+    Cmb_Targa->setEditText(kNoPlateChosen);
+}
+
+// The replay timer goes with the controls, so the replay ends with it and
+// Play works again after the next load.
+void PelmoraGraph::Form_Unload() { View.PlayState = 0; }
+
+void PelmoraGraph::ShowScale(GraphChannel channel)
+{
+    Channels[channel].Txt_ScalaY->setText(ScaleText(Scales[channel].ScalaY));
+}
+
+void PelmoraGraph::ShowOffset(GraphChannel channel)
+{
+    Channels[channel].Txt_OffsetY->setText(OffsetText(Scales[channel].OffsetY));
+}
+
+void PelmoraGraph::ShowZoom() { Txtscalax->setText(ZoomText(View.ScalaX)); }
+
+void PelmoraGraph::Chk_Click(GraphChannel channel)
+{
+    if (Channels[channel].Chk->isChecked()) {
+        LabelY(channel);
+        return;
+    }
+    ClearDrawing();
+    Disegna_Grafici_Selezionati();
+}
+
+void PelmoraGraph::Cmdpiu_ScalaY_Click(GraphChannel channel)
+{
+    ScaleUp(Scales[channel]);
+    ShowScale(channel);
+    LabelY(channel);
+}
+
+void PelmoraGraph::Cmdmeno_ScalaY_Click(GraphChannel channel)
+{
+    ScaleDown(Scales[channel]);
+    ShowScale(channel);
+    LabelY(channel);
+}
+
+void PelmoraGraph::Cmdpiu_OffsetY_Click(GraphChannel channel)
+{
+    StepOffset(Scales[channel], Design(channel).offsetStep);
+    ShowOffset(channel);
+    LabelY(channel);
+}
+
+void PelmoraGraph::Cmdmeno_OffsetY_Click(GraphChannel channel)
+{
+    StepOffset(Scales[channel], -Design(channel).offsetStep);
+    ShowOffset(channel);
+    LabelY(channel);
+}
+
+void PelmoraGraph::Cmdpiu_x_Click()
+{
+    if (View.ScalaX < kMaxZoom)
+        ++View.ScalaX;
+    ShowZoom();
+    ClearDrawing();
+    Disegna_Grafici_Selezionati();
+}
+
+void PelmoraGraph::Cmdmeno_x_Click()
+{
+    if (View.ScalaX > kMinZoom)
+        --View.ScalaX;
+    ShowZoom();
+    ClearDrawing();
+    Disegna_Grafici_Selezionati();
+}
+
+void PelmoraGraph::Cmb_Targa_Click()
+{
+    if (RefuseWhileBusy())
+        return;
+    const QString plate = Cmb_Targa->currentText();
+    const QString path = LogDatabasePath(plate, AnnoCorrente);
+    if (FindFile(path).isEmpty()) {
+        ShowMessage(QStringLiteral("Non esistono dati del mezzo targato ") + plate + QStringLiteral(" per l'anno ") +
+                    AnnoCorrente);
+        return;
+    }
+    if (!OpenLogTable(path))
+        return;
+    const int16_t keptCount = Samples.SampleCount;
+    const int16_t read = LoadGraphSamples(*LogsRecordset, 1, Samples);
+    CloseLogTable();
+    // The tables still hold the vehicle shown before: showing them under this
+    // vehicle's name would mislead.
+    if (read == 0) {
+        Samples.SampleCount = keptCount;
+        ShowMessage(QStringLiteral("Il database del mezzo targato ") + plate +
+                        QStringLiteral(" non contiene dati da visualizzare"),
+                    MsgIcon::Exclamation);
+        return;
+    }
+    Txt_NomeDBGraph->setText(path);
+    CmdOpenDBGraph = path;
+    Disegna_Grafici_Selezionati();
+}
+
+void PelmoraGraph::Cmd_carica_Click()
+{
+    if (RefuseWhileBusy())
+        return;
+    if (CmdOpenDBGraph.isEmpty()) {
+        ShowMessage(QStringLiteral("Non hai selezionato il mezzo da analizzare"), MsgIcon::Exclamation);
+        return;
+    }
+    const std::optional<int> timeOfDay = ParseTimeOfDay(Txt_DisplayStartH->text().trimmed() + u':' +
+                                                        Txt_DisplayStartMin->text().trimmed() + QStringLiteral(":00"));
+    if (!timeOfDay) {
+        ShowMessage(QStringLiteral("Ora o minuto non validi: inserire un'ora da 0 a 23 e un minuto da 0 a 59"),
+                    MsgIcon::Exclamation);
+        return;
+    }
+    const QDate date = DTP_DisplayStartDate->date();
+    const DateTime at = DateTime::FromParts(date.year(), date.month(), date.day())->AddSeconds(*timeOfDay);
+    if (!OpenLogTable(CmdOpenDBGraph))
+        return;
+    Recordset& logs = *LogsRecordset;
+    logs.MoveFirst();
+    logs.Find(at.Seconds());
+    if (logs.Eof()) {
+        CloseLogTable();
+        ShowMessage(QStringLiteral("Nessun dato registrato il ") + DateTimeText(at), MsgIcon::Exclamation);
+        return;
+    }
+    // The block starts with the record after the one found; the search's
+    // table serves the load, so the database is opened once.
+    const int64_t position = logs.AbsolutePosition();
+    LoadGraphSamples(logs, static_cast<double>(position), Samples);
+    CloseLogTable();
+    View.BlockIndex = BlockOfPosition(position);
+    Disegna_Grafici_Selezionati();
+}
+
+void PelmoraGraph::Cmd_Play_Click()
+{
+    if (View.PlayState != 0)
+        return;
+    View.PlayState = 1;
+    Tmr_Play->start();
+    Cmd_Play->hide();
+    Cmd_Stop->show();
+}
+
+void PelmoraGraph::Cmd_Stop_Click()
+{
+    if (View.PlayState != 1)
+        return;
+    View.PlayState = 0;
+    Tmr_Play->stop();
+    Cmd_Stop->hide();
+    Cmd_Play->show();
+}
+
+void PelmoraGraph::Tmr_Play_Timer()
+{
+    MoveView(ReplayStep(View));
+    Disegna_Grafici_Selezionati();
+}
+
+void PelmoraGraph::MoveView(const ViewStep& step)
+{
+    if (!step.flip) {
+        View.WindowStart = static_cast<int16_t>(step.start);
+        return;
+    }
+    const BlockFlip& flip = *step.flip;
+    if (Carica4hGrafico(flip.startRow)) {
+        View.BlockIndex = flip.blockIndex;
+        View.BlockStartRow = flip.startRow;
+        View.WindowStart = flip.windowStart;
+        return;
+    }
+    View.WindowStart = StartWithoutFlip(flip);
+    Cmd_Stop_Click();
+}
+
+void PelmoraGraph::Img_CRT_MouseDown(Qt::MouseButton, double px)
+{
+    Disegna_Grafici_Selezionati();
+    const int k = CursorSample(px, View.ScalaX);
+    View.CursorX = PointerColumn(px);
+    if (CursorReads(k, View.ScalaX)) {
+        {
+            QPainter painter(&Img_CRT->Canvas());
+            painter.translate(-kCrtLeft, -kCrtTop);
+            DrawCursorLine(painter, View.CursorX + kCrtLeft);
+        }
+        Img_CRT->update();
+        const int sample = View.WindowStart + k;
+        for (int c = 0; c < kChannelCount; ++c) {
+            if (Channels[c].Chk->isChecked())
+                Channels[c].Txt_punt->setText(PlainNumberText(Samples.Values[c][sample]));
+        }
+        Txt_punt_orario->setText(Samples.SampleTimes[sample] + QStringLiteral("- el ") +
+                                 PlainNumberText(View.BlockStartRow));
+    }
+    Img_CRT->setCursor(Qt::SizeHorCursor);
+}
+
+void PelmoraGraph::Img_CRT_MouseMove(Qt::MouseButtons buttons, double px)
+{
+    if (buttons != Qt::LeftButton)
+        return;
+    AppendTraceLog(QStringLiteral("Apertura routin"), 0);
+    const int16_t p = PointerColumn(px);
+    const ViewStep step = DragStep(View, Samples.SampleCount, p);
+    View.CursorX = p;
+    MoveView(step);
+    Disegna_Grafici_Selezionati();
+}
+
+void PelmoraGraph::Img_CRT_MouseUp(Qt::MouseButton, double) { Img_CRT->setCursor(Qt::CrossCursor); }
+
+bool PelmoraGraph::Carica4hGrafico(double StartRow)
+{
+    if (CmdOpenDBGraph.isEmpty() || RefuseWhileBusy() || !OpenLogTable(CmdOpenDBGraph))
+        return false;
+    LoadGraphSamples(*LogsRecordset, StartRow, Samples);
+    CloseLogTable();
+    return true;
+}
+
+void PelmoraGraph::ClearDrawing() { Img_CRT->Refresh(); }
+
+void PelmoraGraph::Disegna_Grafici_Selezionati()
+{
+    Img_CRT->Refresh();
+    const std::array<QLabel*, 5> timeLabels = TimeLabels();
+    for (int k = 0; k < kTimeLabelCount; ++k)
+        timeLabels[k]->setText(Samples.SampleTimes[TimeLabelSample(View.WindowStart, View.ScalaX, k)]);
+    ComputeRedMarks(Samples.Values[kC3], View.WindowStart, View.ScalaX, RedMarks);
+    QPainter painter(&Img_CRT->Canvas());
+    painter.translate(-kCrtLeft, -kCrtTop);
+    Disegna_Grafici_Selezionati_CTemp(painter);
+    for (int c = 0; c < kChannelCount; ++c) {
+        if (!Channels[c].Chk->isChecked())
+            continue;
+        ComputePixels(Samples.Values[c], View.WindowStart, View.ScalaX, Scales[c], Pixels[c]);
+        DrawCurve(painter, Pixels[c], View.ScalaX, WinColor(Design(static_cast<GraphChannel>(c)).colour));
+    }
+    painter.end();
+    Img_CRT->update();
+}
+
+void PelmoraGraph::Disegna_Grafici_Selezionati_CTemp(QPainter& painter)
+{
+    AppendTraceLog(QStringLiteral("Start redpen"), 1);
+    DrawRedMarks(painter, RedMarks, View.ScalaX);
+}
+
+void PelmoraGraph::LabelY(GraphChannel channel)
+{
+    const QColor colour = WinColor(Design(channel).colour);
+    const std::array<QString, kValueLabelCount> texts = ValueAxisTexts(Scales[channel]);
+    const std::array<QLabel*, 5> labels = ValueLabels();
+    for (int i = 0; i < kValueLabelCount; ++i) {
+        SetTextColour(labels[i], colour);
+        labels[i]->setText(texts[i]);
+    }
+    SetTextColour(Lblunit, colour);
+    Lblunit->setText(QString::fromUtf8(Design(channel).axisUnit));
+    ClearDrawing();
+    Disegna_Grafici_Selezionati();
+}
+
+std::array<QLabel*, 5> PelmoraGraph::ValueLabels() const { return {LblYmin, LblYminmed, LblYmed, LblYmedmax, LblYMax}; }
+
+std::array<QLabel*, 5> PelmoraGraph::TimeLabels() const { return {LblXmin, LblXminmed, LblXmed, LblXmedmax, LblXmax}; }

@@ -1,0 +1,88 @@
+#include "graph/graph_fixture.h"
+#include "support/app_folder_test.h"
+
+#include "graph/crt_screen.h"
+#include "graph/pelmora_graph.h"
+#include "import/import_run.h"
+#include "tools/loggergen/logger_files.h"
+
+#include "core/conversions.h"
+#include "core/log_table.h"
+#include "core/settings.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDir>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+
+using namespace Funzioni;
+
+namespace {
+
+using GraphEndToEndTest = AppFolderTest;
+
+TEST_F(GraphEndToEndTest, GeneratedLoggerFilesImportedThenShownGiveTheirSamples)
+{
+    const QString plate = QStringLiteral("AB123CD");
+    LoggerOptions options;
+    options.days = 1;
+    options.tripsPerDay = 3;
+    options.seed = 11;
+    const QString archive = PathIn("DATA/AB123CD_import");
+    ASSERT_TRUE(QDir().mkpath(archive));
+    const std::optional<QStringList> files = WriteLoggerFiles(options, {archive});
+    ASSERT_TRUE(files && !files->isEmpty());
+    ImportJob job;
+    job.dataFolder = PathIn("DATA/");
+    job.logDbName = LogDatabaseName(plate, AnnoCorrente.toInt());
+    job.importFolder = archive;
+    for (const QString& path : *files)
+        job.files << QFileInfo(path).fileName();
+    job.importTime = DateTime::Now();
+    ImportProgress progress;
+    ASSERT_TRUE(RunImport(job, progress).completed);
+    messages.clear(); // the import's summary
+
+    std::vector<LoggerSample> samples;
+    for (const LoggerRecording& recording : GenerateLoggerRecordings(options))
+        samples.insert(samples.end(), recording.samples.begin(), recording.samples.end());
+    ASSERT_GT(samples.size(), 2000u);
+
+    RegisterVehicles({plate});
+    Form<PelmoraGraph>().Show();
+    PelmoraGraph& w = Form<PelmoraGraph>();
+    w.Cmb_Targa->setCurrentIndex(0);
+    emit w.Cmb_Targa->activated(0);
+    ASSERT_TRUE(messages.empty()) << qPrintable(MessageTexts().join('\n'));
+
+    // The plate loads from the second record.
+    const int count = std::min<int>(static_cast<int>(samples.size()) - 1, kBlockSampleLimit);
+    ASSERT_EQ(w.Samples.SampleCount, count);
+    int noSpeed = 0;
+    for (int k = 0; k < count; ++k) {
+        const LoggerSample& s = samples[k + 1];
+        ASSERT_EQ(w.Samples.SampleTimes[k], DateTimeText(s.time)) << k;
+        const double tank = s.values[kTankLevel];
+        ASSERT_EQ(w.Samples.Values[kC1][k], tank == 26214 ? -1 : RoundHalfEven(static_cast<float>(tank))) << k;
+        const double speed = s.values[kRoadSpeed];
+        ASSERT_EQ(w.Samples.Values[kC3][k], speed == 40000 ? -1 : speed) << k;
+        noSpeed += speed == 40000;
+    }
+    EXPECT_GT(noSpeed, 0);
+
+    // A look at a busy stretch: all four channels and the cursor's readout.
+    QTest::mouseClick(w.Channels[kC4].Chk, Qt::LeftButton);
+    w.View.WindowStart = 1500;
+    QTest::mouseClick(w.Cmdpiu_x, Qt::LeftButton);
+    QTest::mousePress(w.Img_CRT, Qt::LeftButton, Qt::NoModifier, QPoint(400, 200));
+    const int cursor = 1500 + (400 - 9) * 2;
+    EXPECT_EQ(w.Channels[kC3].Txt_punt->text(), PlainNumberText(w.Samples.Values[kC3][cursor]));
+    EXPECT_EQ(w.Txt_punt_orario->text(), DateTimeText(samples[cursor + 1].time) + "- el 0");
+    if (const QString shot = qEnvironmentVariable("PELMO_SCREENSHOT"); !shot.isEmpty())
+        w.grab().save(shot);
+}
+
+} // namespace
