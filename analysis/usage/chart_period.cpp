@@ -2,6 +2,8 @@
 
 #include "core/conversions.h"
 
+#include <algorithm>
+
 namespace {
 
 constexpr int kLastDayRow = 31;
@@ -10,16 +12,17 @@ constexpr int kLastQuarterColumn = 96;
 QString Two(int value) { return ZeroPaddedText(value, 2); }
 
 // A blank, the year, "/", the month, "/", the day (two digits) and a blank.
-QString DatePart(int year, const QString& month, int day)
+QString DatePart(const ChartCell& cell, const QString& month)
 {
-    return u' ' + PlainNumberText(year) + u'/' + month + u'/' + Two(day) + u' ';
+    return u' ' + PlainNumberText(cell.year) + u'/' + month + u'/' + Two(cell.row) + u' ';
 }
 
 } // namespace
 
-bool IsQuarterCell(int row, int column)
+bool IsQuarterOfMonth(const ChartCell& cell)
 {
-    return row >= 1 && row <= kLastDayRow && column >= 1 && column <= kLastQuarterColumn;
+    return cell.row >= 1 && cell.row <= std::min(kLastDayRow, DaysInMonth(cell.year, cell.month)) && cell.column >= 1 &&
+           cell.column <= kLastQuarterColumn;
 }
 
 MonthSpan MonthBounds(int year, int month)
@@ -27,26 +30,26 @@ MonthSpan MonthBounds(int year, int month)
     return {*DateTime::FromParts(year, month, 1), *DateTime::FromParts(year, month, DaysInMonth(year, month), 23, 59, 59)};
 }
 
-QString PeriodStartText(int year, int month, int row, int column)
+QString PeriodStartText(const ChartCell& cell)
 {
-    const int hour = (column - 1) / 4;
-    const int minutes = (column - 1) % 4 * 15;
-    return DatePart(year, Two(month), row) + Two(hour) + u':' + (minutes == 45 ? QStringLiteral(" 45") : Two(minutes));
+    const int hour = (cell.column - 1) / 4;
+    const int minutes = (cell.column - 1) % 4 * 15;
+    return DatePart(cell, Two(cell.month)) + Two(hour) + u':' + (minutes == 45 ? QStringLiteral(" 45") : Two(minutes));
 }
 
-QString PeriodDragText(int year, int month, int row, int column)
+QString PeriodDragText(const ChartCell& cell)
 {
-    return DatePart(year, PlainNumberText(month), row) + Two(column / 4) + u':' + Two(column % 4 * 15);
+    return DatePart(cell, PlainNumberText(cell.month)) + Two(cell.column / 4) + u':' + Two(cell.column % 4 * 15);
 }
 
-QString PeriodEndText(int year, int month, int row, int column)
+QString PeriodEndText(const ChartCell& cell)
 {
-    int hour = column / 4;
-    int minutes = column % 4 * 15;
+    int hour = cell.column / 4;
+    int minutes = cell.column % 4 * 15;
     int seconds = 0;
     if (hour == 24) {
         hour = 23;
         minutes = seconds = 59;
     }
-    return DatePart(year, Two(month), row) + Two(hour) + u':' + Two(minutes) + u':' + Two(seconds);
+    return DatePart(cell, Two(cell.month)) + Two(hour) + u':' + Two(minutes) + u':' + Two(seconds);
 }

@@ -1,7 +1,6 @@
 #include "pelmora_analisi_utilizzo2.h"
 
 #include "chart_grid.h"
-#include "chart_period.h"
 #include "hour_scale_picture.h"
 
 #include "analysis/consumption/pelmora_analisi_consumi.h"
@@ -379,43 +378,42 @@ void PelmoraAnalisiUtilizzo2::Command1_Click()
 
 void PelmoraAnalisiUtilizzo2::Command3_Click() { Disegna_Attività_5m(0, 1, 0, 0); }
 
-void PelmoraAnalisiUtilizzo2::Grid1_MouseDown(Qt::MouseButton)
+std::optional<ChartCell> PelmoraAnalisiUtilizzo2::QuarterOfChosenMonth(int row, int column) const
 {
     int month = 0, year = 0;
     if (!ChosenMonth(month, year))
-        return;
-    const int row = Grid1->currentRow();
-    const int column = Grid1->currentColumn();
+        return std::nullopt;
     // Header cells and days the chosen month lacks mark nothing.
-    if (!IsQuarterCell(row, column) || row > DaysInMonth(year, month))
+    const ChartCell cell{year, month, row, column};
+    return IsQuarterOfMonth(cell) ? std::optional(cell) : std::nullopt;
+}
+
+void PelmoraAnalisiUtilizzo2::Grid1_MouseDown(Qt::MouseButton)
+{
+    const std::optional<ChartCell> cell = QuarterOfChosenMonth(Grid1->currentRow(), Grid1->currentColumn());
+    if (!cell)
         return;
-    Label2->setText(PeriodStartText(year, month, row, column));
+    Label2->setText(PeriodStartText(*cell));
     if (const std::optional<DateTime> start = ParseYearFirstDateTime(Label2->text()))
         PeriodStart = *start;
 }
 
 void PelmoraAnalisiUtilizzo2::Grid1_MouseMove(Qt::MouseButtons buttons)
 {
-    int month = 0, year = 0;
-    if (!(buttons & Qt::LeftButton) || !ChosenMonth(month, year))
+    if (!(buttons & Qt::LeftButton))
         return;
-    const int row = Grid1->SelectionEndRow();
-    const int column = Grid1->SelectionEndColumn();
-    if (!IsQuarterCell(row, column) || row > DaysInMonth(year, month))
-        return;
-    Label4->setText(PeriodDragText(year, month, row, column));
+    if (const std::optional<ChartCell> cell = QuarterOfChosenMonth(Grid1->SelectionEndRow(), Grid1->SelectionEndColumn()))
+        Label4->setText(PeriodDragText(*cell));
 }
 
 void PelmoraAnalisiUtilizzo2::Grid1_MouseUp(Qt::MouseButton button)
 {
-    int month = 0, year = 0;
-    if (button != Qt::LeftButton || !ChosenMonth(month, year))
+    if (button != Qt::LeftButton)
         return;
-    const int row = Grid1->SelectionEndRow();
-    const int column = Grid1->SelectionEndColumn();
-    if (!IsQuarterCell(row, column) || row > DaysInMonth(year, month))
+    const std::optional<ChartCell> cell = QuarterOfChosenMonth(Grid1->SelectionEndRow(), Grid1->SelectionEndColumn());
+    if (!cell)
         return;
-    Label4->setText(PeriodEndText(year, month, row, column));
+    Label4->setText(PeriodEndText(*cell));
     if (const std::optional<DateTime> end = ParseYearFirstDateTime(Label4->text()))
         PeriodEnd = *end;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "activity_map.h"
+#include "chart_period.h"
 #include "month_scan.h"
 
 #include "core/date_time.h"
@@ -8,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <optional>
 
 class ChartGrid;
 class QAction;
@@ -97,6 +99,9 @@ private:
     // The month (1 to 12) and the year chosen in the lists; false when either
     // list shows no entry of its own.
     bool ChosenMonth(int& month, int& year) const;
+    // The cell as a quarter-hour of the chosen month; none when no month is
+    // chosen or the cell stands for no quarter-hour of it.
+    std::optional<ChartCell> QuarterOfChosenMonth(int row, int column) const;
     // The month and year lists from the date in Txt_DBal.
     void PresetMonthFromLastRecord();
     // The plate's database for AnnoCorrente into DbPath; false, after telling

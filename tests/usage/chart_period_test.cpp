@@ -22,22 +22,26 @@ TEST(ChartPeriod, LabelTextsOfPressDragAndRelease)
         {31, 96, " 2013/05/31 23: 45", " 2013/5/31 24:00", " 2013/05/31 23:59:59"},
     };
     for (const Case& c : cases) {
-        EXPECT_EQ(PeriodStartText(2013, 5, c.row, c.column), c.press) << c.row << ',' << c.column;
-        EXPECT_EQ(PeriodDragText(2013, 5, c.row, c.column), c.drag) << c.row << ',' << c.column;
-        EXPECT_EQ(PeriodEndText(2013, 5, c.row, c.column), c.release) << c.row << ',' << c.column;
+        const ChartCell cell{2013, 5, c.row, c.column};
+        EXPECT_EQ(PeriodStartText(cell), c.press) << c.row << ',' << c.column;
+        EXPECT_EQ(PeriodDragText(cell), c.drag) << c.row << ',' << c.column;
+        EXPECT_EQ(PeriodEndText(cell), c.release) << c.row << ',' << c.column;
     }
-    EXPECT_EQ(PeriodDragText(2013, 11, 8, 40), " 2013/11/08 10:00");
+    EXPECT_EQ(PeriodDragText({2013, 11, 8, 40}), " 2013/11/08 10:00");
 }
 
-TEST(ChartPeriod, QuarterCellsAndMonthBounds)
+TEST(ChartPeriod, QuarterCellsOfAMonthAndItsBounds)
 {
-    EXPECT_TRUE(IsQuarterCell(1, 1));
-    EXPECT_TRUE(IsQuarterCell(31, 96));
-    EXPECT_FALSE(IsQuarterCell(0, 5));
-    EXPECT_FALSE(IsQuarterCell(5, 0));
-    EXPECT_FALSE(IsQuarterCell(32, 5));
-    EXPECT_FALSE(IsQuarterCell(5, 97));
-    EXPECT_FALSE(IsQuarterCell(-1, -1));
+    EXPECT_TRUE(IsQuarterOfMonth({2013, 5, 1, 1}));
+    EXPECT_TRUE(IsQuarterOfMonth({2013, 5, 31, 96}));
+    EXPECT_FALSE(IsQuarterOfMonth({2013, 5, 0, 5}));
+    EXPECT_FALSE(IsQuarterOfMonth({2013, 5, 5, 0}));
+    EXPECT_FALSE(IsQuarterOfMonth({2013, 5, 32, 5}));
+    EXPECT_FALSE(IsQuarterOfMonth({2013, 5, 5, 97}));
+    EXPECT_FALSE(IsQuarterOfMonth({2013, 5, -1, -1}));
+    EXPECT_FALSE(IsQuarterOfMonth({2013, 6, 31, 5}));
+    EXPECT_FALSE(IsQuarterOfMonth({2013, 2, 29, 5}));
+    EXPECT_TRUE(IsQuarterOfMonth({2012, 2, 29, 5}));
 
     EXPECT_EQ(MonthBounds(2013, 2).start, At(2013, 2, 1));
     EXPECT_EQ(MonthBounds(2013, 2).end, At(2013, 2, 28, 23, 59, 59));
