@@ -35,9 +35,19 @@ DbResult Recordset::Open(const RecordSource& source)
     Close();
     if (!connection_.IsOpen())
         return NotOpenError();
+    // The key, then each field read: the key's own field reads the key column.
     QStringList fields = {QuotedName(source.keyColumn)};
-    for (int pos = 0; pos < source.columns.size(); ++pos)
-        fields << (IsRead(source, pos) ? QuotedName(source.columns[pos]) : QStringLiteral("NULL"));
+    columnOf_.assign(source.columns.size(), kUnread);
+    for (int pos = 0; pos < source.columns.size(); ++pos) {
+        if (!IsRead(source, pos))
+            continue;
+        if (source.columns[pos].compare(source.keyColumn, Qt::CaseInsensitive) == 0) {
+            columnOf_[pos] = 0;
+        } else {
+            columnOf_[pos] = static_cast<int>(fields.size());
+            fields << QuotedName(source.columns[pos]);
+        }
+    }
     const QString key = QuotedName(source.keyColumn);
     const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 BETWEEN ?1 AND ?2 ORDER BY %3")
                             .arg(fields.join(u','), QuotedName(source.table), key);
@@ -52,6 +62,7 @@ DbResult Recordset::Open(const RecordSource& source)
         rows_[1] = {};
         keys_.Clear();
         source_ = {};
+        columnOf_.clear();
         return result;
     }
     count_ = keys_.Count();
@@ -99,6 +110,7 @@ void Recordset::Close()
     insertNames_.clear();
     keys_.Clear();
     source_ = {};
+    columnOf_.clear();
     count_ = 0;
     pos_ = 0;
     edits_.clear();
@@ -215,8 +227,8 @@ sqlite3_stmt* Recordset::Source(int pos, int& column) const
         column = 0;
         return echo_.get();
     }
-    column = pos + 1;
-    return Row();
+    column = columnOf_[pos];
+    return column == kUnread ? nullptr : Row();
 }
 
 DbValue Recordset::Field(int pos) const

@@ -121,6 +121,9 @@ private:
 
     Connection& connection_;
     RecordSource source_;
+    // The column of the row statement that gives each field.
+    static constexpr int kUnread = -1;
+    std::vector<int> columnOf_;
     bool open_ = false;
     Keyset keys_;
     int64_t count_ = 0;
@@ -128,7 +131,7 @@ private:
     std::vector<std::optional<DbValue>> edits_;
     bool edited_ = false;
 
-    // Two of SELECT key, columns... WHERE key BETWEEN ?1 AND ?2 ORDER BY key:
+    // Two of SELECT key, fields read... WHERE key BETWEEN ?1 AND ?2 ORDER BY key:
     // a seek steps the idle one before the other lets go of its row, so the
     // read transaction lasts from one row to the next instead of being taken
     // again (file locks and checks) at every jump.
