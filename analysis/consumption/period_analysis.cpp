@@ -74,13 +74,8 @@ public:
     {
         totals_.kmInit = FirstNonZero(logs_, kDato10, pacer_);
         totals_.litriInit = FirstNonZero(logs_, kDato11, pacer_);
-        for (logs_.MoveFirst(); !logs_.Eof();) {
+        for (logs_.MoveFirst(); !logs_.Eof(); logs_.MoveNext())
             Record();
-            logs_.MoveNext();
-            if (!logs_.Eof() && logs_.FieldInt(kDatoPT) == 0)
-                WriteBlock(report_, TripBlockLines(totals_.tripCount, tripStart_, recordTime_, trip_,
-                                                   Funzioni::LivelloAllertVelocita));
-        }
         return totals_;
     }
 
@@ -94,8 +89,13 @@ private:
     void Record()
     {
         RunningFigures& period = totals_.period;
+        const bool tripStarts = logs_.FieldInt(kDatoPT) == 0;
+        // A trip starting ends the one before, whose block goes first.
+        if (tripStarts && totals_.recordCount > 0)
+            WriteBlock(report_, TripBlockLines(totals_.tripCount, tripStart_, recordTime_, trip_,
+                                               Funzioni::LivelloAllertVelocita));
         recordTime_ = logs_.FieldDate(kTimeDate);
-        if (logs_.FieldInt(kDatoPT) == 0) {
+        if (tripStarts) {
             ++totals_.tripCount;
             tripStart_ = recordTime_;
             trip_ = {};
