@@ -156,7 +156,7 @@ void Phases(const QString& path)
     for (int i = 0; i < kRepeats; ++i) {
         QElapsedTimer timer;
         timer.start();
-        OpenLogTableRange(path, kFirstRecord, kFirstRecord.AddSeconds(400LL * 24 * 3600));
+        OpenLogTableRange(path, kFirstRecord, kFirstRecord.AddSeconds(400LL * 24 * 3600), PeriodAnalysisFields());
         open = std::min(open, timer.nsecsElapsed() / 1e9);
         timer.restart();
         ReadRecordSpan(*LogsRecordset);
