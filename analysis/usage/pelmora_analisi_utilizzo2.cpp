@@ -320,7 +320,8 @@ void PelmoraAnalisiUtilizzo2::Cmd_TrackMese_Click()
 
 void PelmoraAnalisiUtilizzo2::AnalisiTrackmese2()
 {
-    lastPause_ = std::chrono::steady_clock::now();
+    // The first new cell lets the cleared chart show at once.
+    lastPause_ = {};
     const MonthScan scan = ::AnalisiTrackmese2(*LogsRecordset, *this);
     ActivityCells = scan.cells;
     if (scan.empty)

@@ -13,6 +13,7 @@
 #include <QAction>
 #include <QFrame>
 #include <QLineEdit>
+#include <QTimer>
 
 using namespace Funzioni;
 
@@ -380,6 +381,19 @@ TEST_F(UsageWindowTest, ActionsOnTheLogTableAreRefusedWhileAScanRuns)
         EXPECT_EQ(MessageTexts(), QStringList({kBusyText, kBusyText, kBusyText}));
         EXPECT_FALSE(Form<PelmoraAnalisiConsumi>().IsLoaded());
     }
+
+    // The scan lets the event loop run at its first new cell, with the table open.
+    messages.clear();
+    bool ranDuringTheScan = false;
+    QTimer::singleShot(0, &w, [&] {
+        ranDuringTheScan = IsBusy();
+        EXPECT_FALSE(w.Unload());
+        w.Cmd_Statistics->click();
+    });
+    Analyse(w);
+    EXPECT_TRUE(ranDuringTheScan);
+    EXPECT_EQ(MessageTexts(), QStringList({kBusyText, kBusyText}));
+    EXPECT_EQ(CellsColoured(*w.Grid1, kGreen), std::set<Cell>({{7, 41}}));
 
     // The empty-month message comes while the scan holds the table.
     messages.clear();
