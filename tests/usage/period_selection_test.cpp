@@ -7,6 +7,7 @@
 #include "core/up_down_arrows.h"
 
 #include <QDateEdit>
+#include <QFile>
 #include <QLineEdit>
 
 using namespace Funzioni;
@@ -235,6 +236,19 @@ TEST_F(PeriodSelectionTest, APlateWithoutADatabaseIsToldAndTheConsumptionWindowK
         EXPECT_EQ(Handed(), before);
         EXPECT_TRUE(Form<PelmoraAnalisiConsumi>().isVisible());
     }
+
+    // A file under the vehicle's name that is no log database: the data
+    // store tells why it cannot be opened, and nothing is handed over.
+    messages.clear();
+    QFile bad(LogDatabasePath("BAD", AnnoCorrente));
+    ASSERT_TRUE(bad.open(QIODevice::WriteOnly));
+    bad.write("not a database");
+    bad.close();
+    w.Cmb_Targa->setEditText("BAD");
+    w.Cmd_Statistics->click();
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains(bad.fileName())) << qPrintable(messages[0].text);
+    EXPECT_EQ(Handed(), before);
 }
 
 } // namespace
