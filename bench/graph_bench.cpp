@@ -22,6 +22,7 @@
 #include "graph/pelmora_graph.h"
 
 #include "core/app_folder.h"
+#include "core/conversions.h"
 #include "core/log_record.h"
 #include "core/log_table.h"
 #include "core/message_box.h"
@@ -165,8 +166,8 @@ void MeasureLoads(const QString& path, PelmoraGraph& window)
 
     const DateTime target = RecordTime(middle + 123);
     const DateTime minute = target.AddSeconds(-target.Second());
-    window.Txt_DisplayStartH->setText(QString::number(minute.Hour()));
-    window.Txt_DisplayStartMin->setText(QString::number(minute.Minute()));
+    window.Txt_DisplayStartH->setText(PlainNumberText(minute.Hour()));
+    window.Txt_DisplayStartMin->setText(PlainNumberText(minute.Minute()));
     window.DTP_DisplayStartDate->setDate(QDate(minute.Year(), minute.Month(), minute.Day()));
     const double jump = BestSeconds([&] { window.Cmd_carica_Click(); });
     std::printf("  jump to %s        %.3f s  (open, find, load, redraw; block %d)\n",
