@@ -3,34 +3,12 @@
 #include "core/app_folder.h"
 #include "core/form_window.h"
 #include "core/settings.h"
-
-#include <QDir>
-#include <QDirIterator>
-#include <QFile>
-#include <QFileInfo>
-
-namespace {
-
-// Copies the application folder's data (everything but executables).
-void CopyAppFolder(const QString& from, const QString& to)
-{
-    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        const QString target = to + u'/' + QDir(from).relativeFilePath(info.filePath());
-        if (info.isDir())
-            QDir().mkpath(target);
-        else if (!info.isExecutable())
-            QFile::copy(info.filePath(), target);
-    }
-}
-
-} // namespace
+#include "tools/appcopy/app_folder_copy.h"
 
 void AppFolderTest::SetUp()
 {
     ASSERT_TRUE(dir_.isValid());
-    CopyAppFolder(QStringLiteral(PELMO_APP_DIR), dir_.path());
+    ASSERT_TRUE(CopyApplicationData(QStringLiteral(PELMO_APP_DIR), dir_.path()));
     SetApplicationFolder(dir_.path());
     Funzioni::InitDefaults();
     Funzioni::Lingua = 0;
