@@ -10,6 +10,8 @@
 #include "analysis/consumption/pelmora_analisi_consumi.h"
 #include "analysis/consumption/period_analysis.h"
 #include "analysis/consumption/record_span.h"
+#include "bench/bench_support.h"
+#include "tools/appcopy/app_folder_copy.h"
 
 #include "core/app_folder.h"
 #include "core/log_table.h"
@@ -18,20 +20,12 @@
 #include "core/settings.h"
 
 #include <QApplication>
-#include <QDir>
-#include <QDirIterator>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -41,31 +35,6 @@ namespace {
 
 constexpr int kRepeats = 5;
 const DateTime kFirstRecord = *DateTime::FromParts(2013, 1, 1, 6, 0, 0);
-
-long StatusKb(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0)
-            return std::stol(line.substr(line.find(':') + 1));
-    return -1;
-}
-
-void ResetPeakRss() { std::ofstream("/proc/self/clear_refs") << "5"; }
-
-void CopyAppFolder(const QString& from, const QString& to)
-{
-    QDirIterator it(from, QDir::Files | QDir::Dirs | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo info(it.next());
-        const QString target = to + u'/' + QDir(from).relativeFilePath(info.filePath());
-        if (info.isDir())
-            QDir().mkpath(target);
-        else if (!info.isExecutable())
-            QFile::copy(info.filePath(), target);
-    }
-}
 
 // Trips of two hours, one record a second, with speeds, flows, a slowly
 // emptying tank and rising counters, and a no-data marker now and then.
@@ -89,17 +58,20 @@ QString WriteDatabase(const QString& folder, int64_t rows)
     const QString path = folder + QStringLiteral("/DATA/bench_%1.mdb").arg(rows);
     QFile::copy(LogTemplatePath(0), path);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    QElapsedTimer timer;
-    timer.start();
-    if (!OpenLogTable(path))
+    bool opened = false;
+    const double seconds = Seconds([&] {
+        if (!(opened = OpenLogTable(path)))
+            return;
+        {
+            LogWriteBatch batch;
+            for (int64_t n = 0; n < rows; ++n)
+                AddLogRecord(SyntheticRecord(n));
+        }
+        CloseLogTable();
+    });
+    if (!opened)
         return {};
-    {
-        LogWriteBatch batch;
-        for (int64_t n = 0; n < rows; ++n)
-            AddLogRecord(SyntheticRecord(n));
-    }
-    CloseLogTable();
-    std::printf("  wrote %lld rows in %.1f s\n", static_cast<long long>(rows), timer.elapsed() / 1000.0);
+    std::printf("  wrote %lld rows in %.1f s\n", static_cast<long long>(rows), seconds);
     return path;
 }
 
@@ -115,31 +87,17 @@ PelmoraAnalisiConsumi& WindowOn(const QString& path)
 
 double AnalyseSeconds(PelmoraAnalisiConsumi& window)
 {
-    QElapsedTimer timer;
-    timer.start();
-    window.Cmd_Analizza2->click();
-    return timer.nsecsElapsed() / 1e9;
+    return Seconds([&] { window.Cmd_Analizza2->click(); });
 }
 
-// The shell's own "Run Time: real" of the query, and the whole process.
-std::pair<double, double> ShellSeconds(const QString& path)
+ShellRun ShellAggregate(const QString& path)
 {
-    const QString sql =
-        QStringLiteral("SELECT count(*), sum(DatoPT = 0), sum(Dato2), sum(Dato3 > 0), sum(Dato5), max(Dato5), "
-                       "sum(Dato8), max(Dato10), max(Dato11), max(TimeDate) FROM Logs WHERE TimeDate BETWEEN %1 AND %2;")
-            .arg(kFirstRecord.Seconds())
-            .arg(kFirstRecord.Seconds() + 400LL * 24 * 3600);
-    QProcess shell;
-    QElapsedTimer timer;
-    timer.start();
-    shell.start(QStringLiteral("sqlite3"), {path});
-    shell.write((QStringLiteral(".timer on\n") + sql + u'\n').toUtf8());
-    shell.closeWriteChannel();
-    shell.waitForFinished(-1);
-    const double process = timer.nsecsElapsed() / 1e9;
-    const QString out = QString::fromUtf8(shell.readAllStandardOutput());
-    const QRegularExpressionMatch real = QRegularExpression(QStringLiteral("Run Time: real ([0-9.]+)")).match(out);
-    return {real.hasMatch() ? real.captured(1).toDouble() : -1, process};
+    return TimeShellQuery(
+        path, QStringLiteral("SELECT count(*), sum(DatoPT = 0), sum(Dato2), sum(Dato3 > 0), sum(Dato5), max(Dato5), "
+                             "sum(Dato8), max(Dato10), max(Dato11), max(TimeDate) FROM Logs WHERE TimeDate BETWEEN "
+                             "%1 AND %2;")
+                  .arg(kFirstRecord.Seconds())
+                  .arg(kFirstRecord.Seconds() + 400LL * 24 * 3600));
 }
 
 struct QuietSink : PeriodAnalysisSink {
@@ -152,22 +110,19 @@ struct QuietSink : PeriodAnalysisSink {
 // the first and last record, and the pass with its report.
 void Phases(const QString& path)
 {
-    double open = 1e9, span = 1e9, pass = 1e9;
+    std::vector<double> open, span, pass;
     for (int i = 0; i < kRepeats; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        OpenLogTableRange(path, kFirstRecord, kFirstRecord.AddSeconds(400LL * 24 * 3600), PeriodAnalysisFields());
-        open = std::min(open, timer.nsecsElapsed() / 1e9);
-        timer.restart();
-        ReadRecordSpan(*LogsRecordset);
-        span = std::min(span, timer.nsecsElapsed() / 1e9);
-        timer.restart();
-        QuietSink sink;
-        AnalysePeriod(*LogsRecordset, QStringLiteral("BENCH"), sink);
-        pass = std::min(pass, timer.nsecsElapsed() / 1e9);
+        open.push_back(Seconds([&] {
+            OpenLogTableRange(path, kFirstRecord, kFirstRecord.AddSeconds(400LL * 24 * 3600), PeriodAnalysisFields());
+        }));
+        span.push_back(Seconds([&] { ReadRecordSpan(*LogsRecordset); }));
+        pass.push_back(Seconds([&] {
+            QuietSink sink;
+            AnalysePeriod(*LogsRecordset, QStringLiteral("BENCH"), sink);
+        }));
         CloseLogTable();
     }
-    std::printf("  phases: open range %.3f s, span %.3f s, analysis %.3f s\n", open, span, pass);
+    std::printf("  phases: open range %.3f s, span %.3f s, analysis %.3f s\n", Best(open), Best(span), Best(pass));
 }
 
 void Speed(const QString& folder, int64_t rows)
@@ -175,16 +130,16 @@ void Speed(const QString& folder, int64_t rows)
     std::printf("Speed, %lld records\n", static_cast<long long>(rows));
     const QString path = WriteDatabase(folder, rows);
     PelmoraAnalisiConsumi& window = WindowOn(path);
-    std::vector<double> analyse, shellReal, shellProcess;
+    std::vector<double> analyse, shellQuery, shellProcess;
     for (int i = 0; i < kRepeats; ++i) {
         analyse.push_back(AnalyseSeconds(window));
-        const auto [real, process] = ShellSeconds(path);
-        shellReal.push_back(real);
-        shellProcess.push_back(process);
+        const ShellRun shell = ShellAggregate(path);
+        shellQuery.push_back(shell.reportedSeconds);
+        shellProcess.push_back(shell.seconds);
     }
-    const double best = *std::min_element(analyse.begin(), analyse.end());
-    const double shell = *std::min_element(shellReal.begin(), shellReal.end());
-    const double shellWhole = *std::min_element(shellProcess.begin(), shellProcess.end());
+    const double best = Best(analyse);
+    const double shell = Best(shellQuery);
+    const double shellWhole = Best(shellProcess);
     std::printf("  Analyse (window path)      %.3f s  (%s)\n", best,
                 qPrintable(window.Llb_NumeroAccensioni->text()));
     std::printf("  sqlite3 shell, query       %.3f s\n", shell);
@@ -200,10 +155,10 @@ void Memory(const QString& folder, const std::vector<int64_t>& sizes)
     for (int64_t rows : sizes) {
         const QString path = WriteDatabase(folder, rows);
         PelmoraAnalisiConsumi& window = WindowOn(path);
-        const long before = StatusKb("VmRSS:");
-        ResetPeakRss();
+        const long before = ResidentKb();
+        ResetPeakResident();
         const double seconds = AnalyseSeconds(window);
-        const long peak = StatusKb("VmHWM:");
+        const long peak = PeakResidentKb();
         std::printf("  %9lld records: before %ld, peak %ld, growth %ld  (%.2f s)\n", static_cast<long long>(rows),
                     before, peak, peak - before, seconds);
         QFile::remove(path);
@@ -218,7 +173,8 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    CopyAppFolder(QStringLiteral(PELMO_APP_DIR), dir.path());
+    if (!CopyApplicationData(QStringLiteral(PELMO_APP_DIR), dir.path()))
+        return 1;
     SetApplicationFolder(dir.path());
     InitDefaults();
     Lingua = 0;

@@ -6,6 +6,8 @@
 // Usage: pelmo_datastore_bench [rows] [memory rows] [--sparse]
 //   --sparse adds the memory of 9,000,000 rows two seconds apart, the keyset's
 //   worst case.
+#include "bench/bench_support.h"
+
 #include "core/log_table.h"
 #include "core/message_box.h"
 
@@ -14,10 +16,8 @@
 
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <fstream>
 #include <functional>
 #include <random>
 #include <string>
@@ -27,30 +27,7 @@ using namespace Funzioni;
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kRepeats = 5;
-
-double Seconds(const std::function<void()>& work)
-{
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-// The best of the repeats: other work on the machine only ever adds time.
-double Best(const std::vector<double>& values) { return *std::min_element(values.begin(), values.end()); }
-
-long StatusKb(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0)
-            return std::stol(line.substr(line.find(':') + 1));
-    return -1;
-}
-
-void ResetPeakRss() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // Trips of half an hour to three hours with pauses between, one row a second.
 std::vector<DateTime> TripTimes(int64_t rows, int64_t spacing)
@@ -259,10 +236,7 @@ void BenchAppendAndPass(const QTemporaryDir& dir, int64_t rows)
 // Best time of the repeats of work, per operation.
 double PerOperation(int operations, const std::function<void()>& work)
 {
-    std::vector<double> times;
-    for (int i = 0; i < kRepeats; ++i)
-        times.push_back(Seconds(work));
-    return Best(times) / operations;
+    return BestSeconds(work, kRepeats) / operations;
 }
 
 void BenchMovesAndFind(const QTemporaryDir& dir)
@@ -353,11 +327,11 @@ void BenchMemory(const QTemporaryDir& dir, int64_t rows, int64_t spacing)
         const std::vector<DateTime> times = TripTimes(rows, spacing);
         AppendThroughAddLogRecord(path, times);
     }
-    const long before = StatusKb("VmRSS:");
-    ResetPeakRss();
+    const long before = ResidentKb();
+    ResetPeakResident();
     double open = Seconds([&] { OpenLogTable(path); });
-    const long afterOpen = StatusKb("VmRSS:");
-    const long peakOpen = StatusKb("VmHWM:");
+    const long afterOpen = ResidentKb();
+    const long peakOpen = PeakResidentKb();
     LogsRecordset->MoveLast();
     LogsRecordset->Move(-1'000'000);
     LogsRecordset->Find(LogsRecordset->FieldInt(kTimeDate) + 600);
@@ -366,7 +340,7 @@ void BenchMemory(const QTemporaryDir& dir, int64_t rows, int64_t spacing)
         for (LogsRecordset->MoveFirst(); !LogsRecordset->Eof(); LogsRecordset->MoveNext())
             sum += LogsRecordset->FieldDouble(kDato10);
     });
-    const long peakPass = StatusKb("VmHWM:");
+    const long peakPass = PeakResidentKb();
     CloseLogTable();
     std::printf("recordset on %lld rows %s: open %.2f s, pass %.2f s; RSS %ld MB before, %ld MB open "
                 "(+%ld MB), peak %ld MB while opening, %ld MB after a full pass\n",

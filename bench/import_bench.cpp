@@ -4,6 +4,7 @@
 //   a table of the file's column count; and the peak memory of the import for
 //   a quarter of the lines and for all of them.
 // Usage: pelmo_import_bench [lines]
+#include "bench/bench_support.h"
 #include "import/import_run.h"
 #include "tools/loggergen/logger_files.h"
 
@@ -18,39 +19,16 @@
 #include <QTemporaryDir>
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
-#include <functional>
-#include <string>
 #include <vector>
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 constexpr int kRepeats = 3;
 // The logger's lines end with a comma: date, time, 16 values and an empty field.
 constexpr int kCsvColumns = 19;
-
-double Seconds(const std::function<void()>& work)
-{
-    const auto start = Clock::now();
-    work();
-    return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-long StatusKb(const char* field)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line))
-        if (line.rfind(field, 0) == 0)
-            return std::stol(line.substr(line.find(':') + 1));
-    return -1;
-}
-
-void ResetPeakRss() { std::ofstream("/proc/self/clear_refs") << "5"; }
 
 // One logger file of at least the given number of lines (whole trips of
 // realistic data, cut after a data line); its line count.
@@ -88,19 +66,21 @@ ImportTotals Import(const QString& dataFolder, const QString& archive, const QSt
     return result.totals;
 }
 
-void ShellImport(const QString& folder, const QString& csv)
+// The whole shell process: its start is part of what an import costs.
+double ShellImportSeconds(const QString& folder, const QString& csv)
 {
     const QString db = folder + QStringLiteral("/shell.db");
     QFile::remove(db);
     QString columns;
     for (int i = 0; i < kCsvColumns; ++i)
         columns += (i ? QStringLiteral(", c") : QStringLiteral("c")) + QString::number(i);
-    const QString command = QStringLiteral("sqlite3 '%1' 'CREATE TABLE t (%2);' '.import --csv %3 t' 2>/dev/null")
-                                .arg(db, columns, csv);
-    if (std::system(command.toLocal8Bit().constData()) != 0) {
-        std::fprintf(stderr, "the sqlite3 shell failed: %s\n", qPrintable(command));
+    const ShellRun run =
+        RunSqliteShell(db, QStringLiteral("CREATE TABLE t (%1);\n.import --csv '%2' t\n").arg(columns, csv));
+    if (!run.ok) {
+        std::fprintf(stderr, "the sqlite3 shell failed: %s\n", qPrintable(run.errors));
         std::exit(1);
     }
+    return run.seconds;
 }
 
 } // namespace
@@ -132,13 +112,13 @@ int main(int argc, char** argv)
     std::printf("logger file: %lld lines, %.1f MB\n", static_cast<long long>(bigLines), bytes / 1e6);
 
     // Memory first, before the timed runs have grown any cache.
-    const long base = StatusKb("VmRSS:");
-    ResetPeakRss();
+    const long base = ResidentKb();
+    ResetPeakResident();
     Import(dataFolder, archive, QStringLiteral("small.csv"));
-    const long smallPeak = StatusKb("VmHWM:") - base;
-    ResetPeakRss();
+    const long smallPeak = PeakResidentKb() - base;
+    ResetPeakResident();
     Import(dataFolder, archive, QStringLiteral("big.csv"));
-    const long bigPeak = StatusKb("VmHWM:") - base;
+    const long bigPeak = PeakResidentKb() - base;
     std::printf("peak memory above the start (%ld kB): %ld kB for %lld lines, %ld kB for %lld lines\n", base,
                 smallPeak, static_cast<long long>(smallLines), bigPeak, static_cast<long long>(bigLines));
 
@@ -147,10 +127,10 @@ int main(int argc, char** argv)
     ImportTotals totals;
     for (int r = 0; r < kRepeats; ++r) {
         ours.push_back(Seconds([&] { totals = Import(dataFolder, archive, QStringLiteral("big.csv")); }));
-        shell.push_back(Seconds([&] { ShellImport(dir.path(), archive + QStringLiteral("/big.csv")); }));
+        shell.push_back(ShellImportSeconds(dir.path(), archive + QStringLiteral("/big.csv")));
     }
-    const double bestOurs = *std::min_element(ours.begin(), ours.end());
-    const double bestShell = *std::min_element(shell.begin(), shell.end());
+    const double bestOurs = Best(ours);
+    const double bestShell = Best(shell);
     std::printf("import run:        %.3f s  (%lld records, %.0f lines reported, %d trips; best of %d)\n", bestOurs,
                 static_cast<long long>(totals.records), totals.errorLines, totals.trips, kRepeats);
     std::printf("sqlite3 .import:   %.3f s  (best of %d)\n", bestShell, kRepeats);

@@ -1,0 +1,74 @@
+#include "bench_support.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QRegularExpression>
+
+#include <algorithm>
+#include <fstream>
+#include <string>
+
+namespace {
+
+// A field of /proc/self/status ("VmRSS:", "VmHWM:"), in kB.
+long StatusKb(const char* field)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.rfind(field, 0) == 0)
+            return std::stol(line.substr(line.find(':') + 1));
+    return -1;
+}
+
+} // namespace
+
+double Seconds(const std::function<void()>& work)
+{
+    QElapsedTimer timer;
+    timer.start();
+    work();
+    return static_cast<double>(timer.nsecsElapsed()) / 1e9;
+}
+
+double Best(const std::vector<double>& seconds) { return *std::min_element(seconds.begin(), seconds.end()); }
+
+double BestSeconds(const std::function<void()>& work, int repeats)
+{
+    std::vector<double> seconds;
+    for (int i = 0; i < repeats; ++i)
+        seconds.push_back(Seconds(work));
+    return Best(seconds);
+}
+
+long ResidentKb() { return StatusKb("VmRSS:"); }
+
+long PeakResidentKb() { return StatusKb("VmHWM:"); }
+
+void ResetPeakResident() { std::ofstream("/proc/self/clear_refs") << "5"; }
+
+ShellRun RunSqliteShell(const QString& dbPath, const QString& script)
+{
+    ShellRun run;
+    QProcess shell;
+    QElapsedTimer timer;
+    timer.start();
+    shell.start(QStringLiteral("sqlite3"), {dbPath});
+    shell.write(script.toUtf8());
+    shell.closeWriteChannel();
+    const bool finished = shell.waitForFinished(-1);
+    run.seconds = static_cast<double>(timer.nsecsElapsed()) / 1e9;
+    run.ok = finished && shell.exitStatus() == QProcess::NormalExit && shell.exitCode() == 0;
+    run.output = QString::fromUtf8(shell.readAllStandardOutput());
+    run.errors = QString::fromUtf8(shell.readAllStandardError());
+    QRegularExpressionMatchIterator times =
+        QRegularExpression(QStringLiteral("Run Time: real ([0-9.]+)")).globalMatch(run.output);
+    while (times.hasNext())
+        run.reportedSeconds = times.next().captured(1).toDouble();
+    return run;
+}
+
+ShellRun TimeShellQuery(const QString& dbPath, const QString& sql)
+{
+    return RunSqliteShell(dbPath, QStringLiteral(".timer on\n") + sql + u'\n');
+}

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <QString>
+
+#include <functional>
+#include <vector>
+
+// What the benchmarks share: timing, the process's memory and runs of the
+// sqlite3 shell to set beside our figures.
+
+// The time one run of the work takes, in seconds.
+double Seconds(const std::function<void()>& work);
+// The best of the times: other work on the machine only ever adds time.
+double Best(const std::vector<double>& seconds);
+double BestSeconds(const std::function<void()>& work, int repeats);
+
+// The process's resident memory now, and its peak since it started or since
+// the last ResetPeakResident, in kB.
+long ResidentKb();
+long PeakResidentKb();
+void ResetPeakResident();
+
+// The sqlite3 shell on a database, fed a script on its standard input.
+struct ShellRun {
+    bool ok = false;     // it started and exited with 0
+    double seconds = 0;  // the whole process
+    // The "Run Time: real" that ".timer on" prints after a statement (the
+    // last one printed); -1 without.
+    double reportedSeconds = -1;
+    QString output;      // its standard output
+    QString errors;      // and its standard error
+};
+ShellRun RunSqliteShell(const QString& dbPath, const QString& script);
+// One statement with the shell's timer on.
+ShellRun TimeShellQuery(const QString& dbPath, const QString& sql);
