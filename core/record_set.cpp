@@ -159,13 +159,6 @@ void Recordset::Find(int64_t key)
     MoveTo(at && *at >= from ? *at : count_);
 }
 
-sqlite3_stmt* Recordset::Row() const
-{
-    if (readyPos_ != pos_)
-        readyRow_ = FetchRow();
-    return readyRow_;
-}
-
 sqlite3_stmt* Recordset::FetchRow() const
 {
     const int64_t previous = readyPos_;
@@ -214,21 +207,15 @@ void Recordset::ReleaseRow()
     readyPos_ = kNoPos;
 }
 
-sqlite3_stmt* Recordset::Source(int pos, int& column) const
+sqlite3_stmt* Recordset::EditSource(int pos, int& column) const
 {
-    if (pos < 0 || pos >= FieldCount())
+    if (!echo_.IsPrepared() && !echo_.Prepare(connection_.Handle(), QStringLiteral("SELECT ?1")))
         return nullptr;
-    if (edited_ && edits_[pos]) {
-        if (!echo_.IsPrepared() && !echo_.Prepare(connection_.Handle(), QStringLiteral("SELECT ?1")))
-            return nullptr;
-        sqlite3_reset(echo_.get());
-        BindValue(echo_.get(), 1, *edits_[pos]);
-        sqlite3_step(echo_.get());
-        column = 0;
-        return echo_.get();
-    }
-    column = columnOf_[pos];
-    return column == kUnread ? nullptr : Row();
+    sqlite3_reset(echo_.get());
+    BindValue(echo_.get(), 1, *edits_[pos]);
+    sqlite3_step(echo_.get());
+    column = 0;
+    return echo_.get();
 }
 
 DbValue Recordset::Field(int pos) const

@@ -108,13 +108,22 @@ private:
     void MoveTo(int64_t pos);
     // The statement standing on the current row; null when there is none or
     // the row has gone since the recordset opened.
-    sqlite3_stmt* Row() const;
+    sqlite3_stmt* Row() const { return readyPos_ == pos_ ? readyRow_ : (readyRow_ = FetchRow()); }
     sqlite3_stmt* FetchRow() const;
     void StepRow() const;
     void ReleaseRow();
     // The statement and column that give field pos: the current row, or the
     // written value while an edit is pending.
-    sqlite3_stmt* Source(int pos, int& column) const;
+    sqlite3_stmt* Source(int pos, int& column) const
+    {
+        if (pos < 0 || pos >= static_cast<int>(columnOf_.size()))
+            return nullptr;
+        if (edited_ && edits_[pos])
+            return EditSource(pos, column);
+        column = columnOf_[pos];
+        return column == kUnread ? nullptr : Row();
+    }
+    sqlite3_stmt* EditSource(int pos, int& column) const;
     DbResult PrepareInsert(std::span<const QString> names);
     bool IsColumn(const QString& name) const;
     DbResult BuildKeyset();
