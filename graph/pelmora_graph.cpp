@@ -11,11 +11,11 @@
 #include "core/controls.h"
 #include "core/conversions.h"
 #include "core/date_time.h"
-#include "core/file_utils.h"
 #include "core/log_table.h"
 #include "core/message_box.h"
 #include "core/settings.h"
 #include "core/up_down_arrows.h"
+#include "core/vehicle_log_database.h"
 #include "core/vehicle_registry.h"
 
 #include <QAction>
@@ -336,12 +336,10 @@ void PelmoraGraph::Cmb_Targa_Click()
     if (RefuseWhileBusy())
         return;
     const QString plate = Cmb_Targa->currentText();
-    const QString path = LogDatabasePath(plate, AnnoCorrente);
-    if (FindFile(path).isEmpty()) {
-        ShowMessage(QStringLiteral("Non esistono dati del mezzo targato ") + plate + QStringLiteral(" per l'anno ") +
-                    AnnoCorrente);
+    const std::optional<QString> found = FindVehicleLogDatabase(plate);
+    if (!found)
         return;
-    }
+    const QString path = *found;
     if (!OpenLogTable(path))
         return;
     const int16_t keptCount = Samples.SampleCount;

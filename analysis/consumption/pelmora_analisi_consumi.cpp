@@ -13,7 +13,7 @@
 #include "core/log_table.h"
 #include "core/message_box.h"
 #include "core/open_file_dialog.h"
-#include "core/settings.h"
+#include "core/vehicle_log_database.h"
 #include "core/up_down_arrows.h"
 #include "core/vehicle_registry.h"
 
@@ -231,14 +231,8 @@ void PelmoraAnalisiConsumi::Cmb_Targa_Click()
 {
     if (RefuseWhileBusy())
         return;
-    const QString plate = Cmb_Targa->currentText();
-    const QString path = LogDatabasePath(plate, AnnoCorrente);
-    if (FindFile(path).isEmpty()) {
-        ShowMessage(QStringLiteral("Non esistono dati del mezzo targato ") + plate + QStringLiteral(" per l'anno ") +
-                    AnnoCorrente);
-        return;
-    }
-    ReadDatabaseSpan(path);
+    if (const std::optional<QString> path = FindVehicleLogDatabase(Cmb_Targa->currentText()))
+        ReadDatabaseSpan(*path);
 }
 
 void PelmoraAnalisiConsumi::Cmd_ApriDati_Click()

@@ -11,12 +11,11 @@
 #include "core/busy_guard.h"
 #include "core/controls.h"
 #include "core/conversions.h"
-#include "core/file_utils.h"
 #include "core/language.h"
 #include "core/log_table.h"
 #include "core/message_box.h"
-#include "core/safe_names.h"
 #include "core/settings.h"
+#include "core/vehicle_log_database.h"
 #include "core/vehicle_registry.h"
 
 #include <QAction>
@@ -235,12 +234,7 @@ bool PelmoraAnalisiUtilizzo2::CanUnload() { return !(scanning_ && RefuseWhileBus
 bool PelmoraAnalisiUtilizzo2::FindVehicleDatabase(const QString& plate)
 {
     DbPath = LogDatabasePath(plate, AnnoCorrente);
-    // A plate with a wildcard or a path in it names no vehicle's database.
-    if (IsSafeNamePart(plate) && !FindFile(DbPath).isEmpty())
-        return true;
-    ShowMessage(QStringLiteral("Non esistono dati del mezzo targato ") + plate + QStringLiteral(" per l'anno ") +
-                AnnoCorrente);
-    return false;
+    return FindVehicleLogDatabase(plate).has_value();
 }
 
 void PelmoraAnalisiUtilizzo2::Cmb_Targa_Click()

@@ -386,7 +386,7 @@ TEST_F(ConsumptionWindowTest, OpenFileDialogChoosesAnyLogDatabaseAndRefusesOther
 
 TEST_F(ConsumptionWindowTest, PlateWithoutADatabaseKeepsTheDatabaseShownBefore)
 {
-    RegisterVehicles({"AB123CD", "ZZ999ZZ"});
+    RegisterVehicles({"AB123CD", "ZZ999ZZ", "AB1*"});
     const QString path = WriteVehicleDatabase("AB123CD", TwoDaysOfRecords());
     PelmoraAnalisiConsumi& w = Open();
     ChoosePlate(w, "AB123CD");
@@ -400,6 +400,12 @@ TEST_F(ConsumptionWindowTest, PlateWithoutADatabaseKeepsTheDatabaseShownBefore)
     Analyse(w);
     EXPECT_EQ(w.Llb_NumeroAccensioni->text(), "Numero accensioni = Numero Viaggi :  2");
     EXPECT_TRUE(w.ReportFileName.contains("Report_ZZ999ZZ_"));
+
+    // A wildcard in the plate would match another vehicle's file: it names none.
+    messages.clear();
+    ChoosePlate(w, "AB1*");
+    EXPECT_EQ(MessageTexts(), QStringList({"Non esistono dati del mezzo targato AB1* per l'anno " + AnnoCorrente}));
+    EXPECT_EQ(w.Txt_NomeDBAnalizze->text(), path);
 }
 
 TEST_F(ConsumptionWindowTest, LevelLinesAccumulateOverRunsWhileTheWindowStaysLoaded)
