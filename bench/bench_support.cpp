@@ -1,5 +1,6 @@
 #include "bench_support.h"
 
+#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QProcess>
 #include <QRegularExpression>
@@ -41,6 +42,16 @@ double BestSeconds(const std::function<void()>& work, int repeats)
     return Best(seconds);
 }
 
+std::optional<double> RunThisProgram(const QStringList& arguments)
+{
+    int exitCode = -1;
+    const double seconds =
+        Seconds([&] { exitCode = QProcess::execute(QCoreApplication::applicationFilePath(), arguments); });
+    if (exitCode != 0)
+        return std::nullopt;
+    return seconds;
+}
+
 long ResidentKb() { return StatusKb("VmRSS:"); }
 
 long PeakResidentKb() { return StatusKb("VmHWM:"); }
@@ -71,4 +82,16 @@ ShellRun RunSqliteShell(const QString& dbPath, const QString& script)
 ShellRun TimeShellQuery(const QString& dbPath, const QString& sql)
 {
     return RunSqliteShell(dbPath, QStringLiteral(".timer on\n") + sql + u'\n');
+}
+
+BestShellQuery BestOfShellQuery(const QString& dbPath, const QString& sql, int repeats)
+{
+    std::vector<double> seconds;
+    QString answer;
+    for (int i = 0; i < repeats; ++i) {
+        const ShellRun run = TimeShellQuery(dbPath, sql);
+        seconds.push_back(run.reportedSeconds);
+        answer = run.output.section(u'\n', 0, 0);
+    }
+    return {Best(seconds), answer};
 }

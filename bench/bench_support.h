@@ -1,8 +1,10 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 // What the benchmarks share: timing, the process's memory and runs of the
@@ -12,7 +14,12 @@
 double Seconds(const std::function<void()>& work);
 // The best of the times: other work on the machine only ever adds time.
 double Best(const std::vector<double>& seconds);
-double BestSeconds(const std::function<void()>& work, int repeats);
+double BestSeconds(const std::function<void()>& work, int repeats = 5);
+
+// This benchmark's own executable run with the arguments, e.g. to write its
+// data in a child process that leaves no trace in the peak memory; the seconds
+// it took, or none when it failed.
+std::optional<double> RunThisProgram(const QStringList& arguments);
 
 // The process's resident memory now, and its peak since it started or since
 // the last ResetPeakResident, in kB.
@@ -33,3 +40,10 @@ struct ShellRun {
 ShellRun RunSqliteShell(const QString& dbPath, const QString& script);
 // One statement with the shell's timer on.
 ShellRun TimeShellQuery(const QString& dbPath, const QString& sql);
+// The best "Run Time: real" of the repeats of one statement, and the first
+// line it printed.
+struct BestShellQuery {
+    double seconds;
+    QString answer;
+};
+BestShellQuery BestOfShellQuery(const QString& dbPath, const QString& sql, int repeats = 5);

@@ -10,14 +10,12 @@
 #include "analysis/consumption/pelmora_analisi_consumi.h"
 #include "analysis/consumption/period_analysis.h"
 #include "analysis/consumption/record_span.h"
+#include "bench/bench_app.h"
 #include "bench/bench_support.h"
 #include "tools/appcopy/app_folder_copy.h"
 
-#include "core/app_folder.h"
 #include "core/log_table.h"
-#include "core/message_box.h"
 #include "core/open_file_dialog.h"
-#include "core/settings.h"
 
 #include <QApplication>
 #include <QFile>
@@ -169,20 +167,12 @@ void Memory(const QString& folder, const std::vector<int64_t>& sizes)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    DrawWindowsOffScreen();
     QApplication app(argc, argv);
     QTemporaryDir dir;
     if (!CopyApplicationData(QStringLiteral(PELMO_APP_DIR), dir.path()))
         return 1;
-    SetApplicationFolder(dir.path());
-    InitDefaults();
-    Lingua = 0;
-    CodiceLingua = QStringLiteral("IT");
-    SetMessageHook([](const MessageRequest& m) {
-        std::printf("  message: %s\n", qPrintable(m.text));
-        return MsgResult::Ok;
-    });
+    UseApplicationFolder(dir.path());
 
     const int64_t speedRows = argc > 1 ? std::stoll(argv[1]) : 1000000;
     std::vector<int64_t> memoryRows;

@@ -15,6 +15,8 @@
 // Usage: pelmo_graph_bench [database]
 //   default: a fresh database of 9,000,000 one-second records (a gap of a
 //   minute every 10,000 records) written through AddLogRecord in batches.
+#include "bench/bench_app.h"
+#include "bench/bench_support.h"
 #include "graph/crt_screen.h"
 #include "graph/graph_drawing.h"
 #include "graph/graph_loader.h"
@@ -25,8 +27,6 @@
 #include "core/conversions.h"
 #include "core/log_record.h"
 #include "core/log_table.h"
-#include "core/message_box.h"
-#include "core/settings.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -36,13 +36,8 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
-#include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
-#include <sys/resource.h>
-
-#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -52,29 +47,9 @@ using namespace Funzioni;
 
 namespace {
 
-constexpr int kRepeats = 5;
 constexpr int64_t kRows = 9'000'000;
 constexpr int64_t kGapEvery = 10'000;
 const DateTime kFirst = *DateTime::FromParts(2013, 1, 1);
-
-long PeakRssKb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-double BestSeconds(const std::function<void()>& run, int repeats = kRepeats)
-{
-    double best = 1e9;
-    for (int i = 0; i < repeats; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        best = std::min(best, timer.nsecsElapsed() / 1e9);
-    }
-    return best;
-}
 
 double MeanSeconds(const std::function<void()>& run, int repeats)
 {
@@ -113,28 +88,13 @@ int WriteDatabase(const QString& path)
     return 0;
 }
 
-std::pair<double, QString> ShellBlock(const QString& path, int64_t startRow)
+BestShellQuery ShellBlock(const QString& path, int64_t startRow)
 {
-    const QString sql =
-        QStringLiteral("SELECT count(*), sum(Dato3) FROM (SELECT TimeDate, Dato2, Dato3, Dato5, Dato14 FROM Logs "
-                       "ORDER BY TimeDate LIMIT %1 OFFSET %2);")
-            .arg(kBlockSampleLimit)
-            .arg(startRow);
-    double best = 1e9;
-    QString answer;
-    for (int i = 0; i < kRepeats; ++i) {
-        QProcess shell;
-        shell.start(QStringLiteral("sqlite3"), {path});
-        shell.write((QStringLiteral(".timer on\n") + sql + u'\n').toUtf8());
-        shell.closeWriteChannel();
-        shell.waitForFinished(-1);
-        const QString out = QString::fromUtf8(shell.readAllStandardOutput());
-        const QRegularExpressionMatch real = QRegularExpression(QStringLiteral("Run Time: real ([0-9.]+)")).match(out);
-        if (real.hasMatch())
-            best = std::min(best, real.captured(1).toDouble());
-        answer = out.section(u'\n', 0, 0);
-    }
-    return {best, answer};
+    return BestOfShellQuery(
+        path, QStringLiteral("SELECT count(*), sum(Dato3) FROM (SELECT TimeDate, Dato2, Dato3, Dato5, Dato14 FROM Logs "
+                             "ORDER BY TimeDate LIMIT %1 OFFSET %2);")
+                  .arg(kBlockSampleLimit)
+                  .arg(startRow));
 }
 
 void MeasureLoads(const QString& path, PelmoraGraph& window)
@@ -224,27 +184,19 @@ void MeasureDrawing(PelmoraGraph& window)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    DrawWindowsOffScreen();
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    SetApplicationFolder(QStringLiteral(PELMO_APP_DIR));
-    InitDefaults();
-    CodiceLingua = QStringLiteral("IT");
-    SetMessageHook([](const MessageRequest& m) {
-        std::printf("  message: %s\n", qPrintable(m.text));
-        return MsgResult::Ok;
-    });
+    UseApplicationFolder(QStringLiteral(PELMO_APP_DIR));
     if (argc == 3 && QByteArray(argv[1]) == "--write")
         return WriteDatabase(QString::fromLocal8Bit(argv[2]));
 
     QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath(QStringLiteral("big.mdb"));
     if (argc <= 1) {
-        QElapsedTimer timer;
-        timer.start();
-        if (QProcess::execute(QCoreApplication::applicationFilePath(), {QStringLiteral("--write"), path}) != 0)
+        const std::optional<double> seconds = RunThisProgram({QStringLiteral("--write"), path});
+        if (!seconds)
             return 1;
-        std::printf("Wrote %lld records in %.1f s\n", static_cast<long long>(kRows), timer.elapsed() / 1000.0);
+        std::printf("Wrote %lld records in %.1f s\n", static_cast<long long>(kRows), *seconds);
     }
     std::printf("Graph viewer on %s\n", qPrintable(path));
     PelmoraGraph& window = Form<PelmoraGraph>();
@@ -252,10 +204,10 @@ int main(int argc, char** argv)
     // Every redraw appends to the trace log: into the temporary folder, not
     // the application folder.
     SetApplicationFolder(dir.path());
-    const long before = PeakRssKb();
+    const long before = PeakResidentKb();
     MeasureLoads(path, window);
     MeasureDrawing(window);
-    const long peak = PeakRssKb();
+    const long peak = PeakResidentKb();
     std::printf("Memory (peak resident, kB): %ld with the window shown, %ld after, growth %ld\n", before, peak,
                 peak - before);
     FormWindow::DestroyAll();

@@ -14,54 +14,27 @@
 #include "analysis/usage/chart_grid.h"
 #include "analysis/usage/month_scan.h"
 #include "analysis/usage/pelmora_analisi_utilizzo2.h"
+#include "bench/bench_app.h"
+#include "bench/bench_support.h"
 
-#include "core/app_folder.h"
 #include "core/log_record.h"
 #include "core/log_table.h"
-#include "core/message_box.h"
-#include "core/settings.h"
 
 #include <QApplication>
 #include <QComboBox>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QProcess>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QTemporaryDir>
-
-#include <sys/resource.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <functional>
 
 using namespace Funzioni;
 
 namespace {
 
-constexpr int kRepeats = 5;
 const DateTime kMonthStart = *DateTime::FromParts(2013, 3, 1);
 const DateTime kMonthEnd = *DateTime::FromParts(2013, 3, 31, 23, 59, 59);
-
-long PeakRssKb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
-}
-
-double BestSeconds(const std::function<void()>& run)
-{
-    double best = 1e9;
-    for (int i = 0; i < kRepeats; ++i) {
-        QElapsedTimer timer;
-        timer.start();
-        run();
-        best = std::min(best, timer.nsecsElapsed() / 1e9);
-    }
-    return best;
-}
 
 // Run in a child process, so the writing leaves no trace in the peak memory
 // of the scans.
@@ -95,26 +68,12 @@ struct QuietSink : MonthScanSink {
     int64_t pauses = 0;
 };
 
-std::pair<double, QString> ShellQuery(const QString& path)
+BestShellQuery ShellQuery(const QString& path)
 {
-    const QString sql = QStringLiteral("SELECT count(DISTINCT TimeDate / 900) FROM Logs WHERE TimeDate BETWEEN %1 AND %2;")
-                            .arg(kMonthStart.Seconds())
-                            .arg(kMonthEnd.Seconds());
-    double best = 1e9;
-    QString answer;
-    for (int i = 0; i < kRepeats; ++i) {
-        QProcess shell;
-        shell.start(QStringLiteral("sqlite3"), {path});
-        shell.write((QStringLiteral(".timer on\n") + sql + u'\n').toUtf8());
-        shell.closeWriteChannel();
-        shell.waitForFinished(-1);
-        const QString out = QString::fromUtf8(shell.readAllStandardOutput());
-        const QRegularExpressionMatch real = QRegularExpression(QStringLiteral("Run Time: real ([0-9.]+)")).match(out);
-        if (real.hasMatch())
-            best = std::min(best, real.captured(1).toDouble());
-        answer = out.section(u'\n', 0, 0);
-    }
-    return {best, answer};
+    return BestOfShellQuery(
+        path, QStringLiteral("SELECT count(DISTINCT TimeDate / 900) FROM Logs WHERE TimeDate BETWEEN %1 AND %2;")
+                  .arg(kMonthStart.Seconds())
+                  .arg(kMonthEnd.Seconds()));
 }
 
 void Phases(const QString& path)
@@ -165,9 +124,9 @@ void Measure(const QString& path)
     window.DbPath = path;
     window.Cmb_mese->setCurrentIndex(2);
     window.Cmb_anno->setCurrentIndex(2013 - 2010);
-    const long before = PeakRssKb();
+    const long before = PeakResidentKb();
     const double analyse = BestSeconds([&] { window.Cmd_TrackMese->click(); });
-    const long peak = PeakRssKb();
+    const long peak = PeakResidentKb();
     const auto [shell, answer] = ShellQuery(path);
     int green = 0;
     for (int row = 1; row < window.Grid1->rowCount(); ++row)
@@ -185,27 +144,19 @@ void Measure(const QString& path)
 
 int main(int argc, char** argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
+    DrawWindowsOffScreen();
     QApplication app(argc, argv);
-    SetApplicationFolder(QStringLiteral(PELMO_APP_DIR));
-    InitDefaults();
-    CodiceLingua = QStringLiteral("IT");
-    SetMessageHook([](const MessageRequest& m) {
-        std::printf("  message: %s\n", qPrintable(m.text));
-        return MsgResult::Ok;
-    });
+    UseApplicationFolder(QStringLiteral(PELMO_APP_DIR));
     if (argc == 3 && QByteArray(argv[1]) == "--write")
         return WriteMonth(QString::fromLocal8Bit(argv[2]));
 
     QTemporaryDir dir;
     QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath(QStringLiteral("month.mdb"));
     if (argc <= 1) {
-        QElapsedTimer timer;
-        timer.start();
-        if (QProcess::execute(QCoreApplication::applicationFilePath(), {QStringLiteral("--write"), path}) != 0)
+        const std::optional<double> seconds = RunThisProgram({QStringLiteral("--write"), path});
+        if (!seconds)
             return 1;
-        std::printf("  in %.1f s\n", timer.elapsed() / 1000.0);
+        std::printf("  in %.1f s\n", *seconds);
     }
     std::printf("Month scan of March 2013 in %s\n", qPrintable(path));
     Measure(path);

@@ -1,0 +1,25 @@
+#include "bench_app.h"
+
+#include "core/app_folder.h"
+#include "core/message_box.h"
+#include "core/settings.h"
+
+#include <cstdio>
+
+void DrawWindowsOffScreen()
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+void UseApplicationFolder(const QString& folder)
+{
+    SetApplicationFolder(folder);
+    Funzioni::InitDefaults();
+    Funzioni::Lingua = 0;
+    Funzioni::CodiceLingua = QStringLiteral("IT");
+    SetMessageHook([](const MessageRequest& m) {
+        std::printf("  message: %s\n", qPrintable(m.text));
+        return MsgResult::Ok;
+    });
+}

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <QString>
+
+// The program's side of a benchmark that runs windows or routines that read
+// the settings.
+
+// The windows draw off screen unless QT_QPA_PLATFORM names a platform. Before
+// the QApplication is made.
+void DrawWindowsOffScreen();
+// The folder the program reads and writes, with the default settings and the
+// Italian texts; every message box is printed and answered OK.
+void UseApplicationFolder(const QString& folder);
