@@ -1,18 +1,15 @@
 #include "support/app_folder_test.h"
 
 #include "analysis/consumption/pelmora_analisi_consumi.h"
+#include "consumption/imported_logs.h"
 #include "consumption/log_fixture.h"
-#include "import/import_run.h"
-#include "tools/loggergen/logger_files.h"
+#include "tools/loggergen/logger_generator.h"
 
 #include "core/conversions.h"
-#include "core/log_table.h"
 #include "core/settings.h"
 #include "core/text_file.h"
 
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -96,20 +93,7 @@ TEST_F(ConsumptionEndToEndTest, GeneratedLoggerFilesImportedThenAnalysedGiveTheF
     options.days = 2;
     options.tripsPerDay = 3;
     options.seed = 7;
-    const QString archive = PathIn("DATA/AB123CD_import");
-    ASSERT_TRUE(QDir().mkpath(archive));
-    const std::optional<QStringList> files = WriteLoggerFiles(options, {archive});
-    ASSERT_TRUE(files && !files->isEmpty());
-
-    ImportJob job;
-    job.dataFolder = PathIn("DATA/");
-    job.logDbName = LogDatabaseName(plate, AnnoCorrente.toInt());
-    job.importFolder = archive;
-    for (const QString& path : *files)
-        job.files << QFileInfo(path).fileName();
-    job.importTime = DateTime::Now();
-    ImportProgress progress;
-    ASSERT_TRUE(RunImport(job, progress).completed);
+    ASSERT_TRUE(ImportGeneratedLogs(PathIn("DATA/"), plate, options));
 
     LivelloAllertVelocita = 80;
     LivelloAllertGasolio = 0;

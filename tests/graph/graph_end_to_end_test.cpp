@@ -1,19 +1,16 @@
+#include "consumption/imported_logs.h"
 #include "graph/graph_fixture.h"
 #include "support/app_folder_test.h"
 
 #include "graph/crt_screen.h"
 #include "graph/pelmora_graph.h"
-#include "import/import_run.h"
-#include "tools/loggergen/logger_files.h"
+#include "tools/loggergen/logger_generator.h"
 
 #include "core/conversions.h"
-#include "core/log_table.h"
 #include "core/settings.h"
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
-#include <QFileInfo>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -31,19 +28,7 @@ TEST_F(GraphEndToEndTest, GeneratedLoggerFilesImportedThenShownGiveTheirSamples)
     options.days = 1;
     options.tripsPerDay = 3;
     options.seed = 11;
-    const QString archive = PathIn("DATA/AB123CD_import");
-    ASSERT_TRUE(QDir().mkpath(archive));
-    const std::optional<QStringList> files = WriteLoggerFiles(options, {archive});
-    ASSERT_TRUE(files && !files->isEmpty());
-    ImportJob job;
-    job.dataFolder = PathIn("DATA/");
-    job.logDbName = LogDatabaseName(plate, AnnoCorrente.toInt());
-    job.importFolder = archive;
-    for (const QString& path : *files)
-        job.files << QFileInfo(path).fileName();
-    job.importTime = DateTime::Now();
-    ImportProgress progress;
-    ASSERT_TRUE(RunImport(job, progress).completed);
+    ASSERT_TRUE(ImportGeneratedLogs(PathIn("DATA/"), plate, options));
     messages.clear(); // the import's summary
 
     std::vector<LoggerSample> samples;
