@@ -1,8 +1,11 @@
 #include "bench_app.h"
 
 #include "core/app_folder.h"
+#include "core/log_table.h"
 #include "core/message_box.h"
 #include "core/settings.h"
+
+#include <QFile>
 
 #include <cstdio>
 
@@ -10,6 +13,13 @@ void DrawWindowsOffScreen()
 {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
+}
+
+bool OpenNewLogDatabase(const QString& path)
+{
+    QFile::remove(path);
+    return QFile::copy(LogTemplatePath(0), path)
+           && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner) && Funzioni::OpenLogTable(path);
 }
 
 void UseApplicationFolder(const QString& folder)

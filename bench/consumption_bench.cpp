@@ -54,11 +54,9 @@ LogRecord SyntheticRecord(int64_t n)
 QString WriteDatabase(const QString& folder, int64_t rows)
 {
     const QString path = folder + QStringLiteral("/DATA/bench_%1.mdb").arg(rows);
-    QFile::copy(LogTemplatePath(0), path);
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     bool opened = false;
     const double seconds = Seconds([&] {
-        if (!(opened = OpenLogTable(path)))
+        if (!(opened = OpenNewLogDatabase(path)))
             return;
         {
             LogWriteBatch batch;

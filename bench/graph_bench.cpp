@@ -32,7 +32,6 @@
 #include <QCheckBox>
 #include <QDateEdit>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
@@ -66,11 +65,7 @@ DateTime RecordTime(int64_t i) { return kFirst.AddSeconds(i + i / kGapEvery * 60
 // Run in a child process, so the writing leaves no trace in the peak memory.
 int WriteDatabase(const QString& path)
 {
-    QFile::remove(path);
-    if (!QFile::copy(LogTemplatePath(0), path))
-        return 1;
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    if (!OpenLogTable(path))
+    if (!OpenNewLogDatabase(path))
         return 1;
     {
         LogWriteBatch batch;

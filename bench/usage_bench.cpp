@@ -22,7 +22,6 @@
 
 #include <QApplication>
 #include <QComboBox>
-#include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 
@@ -40,11 +39,7 @@ const DateTime kMonthEnd = *DateTime::FromParts(2013, 3, 31, 23, 59, 59);
 // of the scans.
 int WriteMonth(const QString& path)
 {
-    QFile::remove(path);
-    if (!QFile::copy(LogTemplatePath(0), path))
-        return 1;
-    QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
-    if (!OpenLogTable(path))
+    if (!OpenNewLogDatabase(path))
         return 1;
     int64_t rows = 0;
     {
