@@ -151,6 +151,11 @@ QString DateTimeText(DateTime t)
            Two(t.Minute()) + u':' + Two(t.Second());
 }
 
+QString LongDateText(DateTime t, const QLocale& locale)
+{
+    return locale.toString(QDate(t.Year(), t.Month(), t.Day()), QStringLiteral("dddd, dd MMMM yyyy"));
+}
+
 std::optional<DateTime> ParseDayMonthYear(QStringView text)
 {
     qsizetype pos = 0;

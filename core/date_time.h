@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QLocale>
 #include <QString>
 #include <QStringView>
 
@@ -58,6 +59,10 @@ QString FormatIsoDateTime(DateTime t);
 // "DD/MM/YYYY HH:MM:SS". ParseDateTimeText reads it back as the same instant.
 QString DateTimeText(DateTime t);
 std::optional<DateTime> ParseDateTimeText(QStringView text);
+// The date written out in a locale's language: the weekday's name, a comma and
+// a blank, the two-digit day, the month's name and the four-digit year
+// ("lunedì, 07 marzo 2016").
+QString LongDateText(DateTime t, const QLocale& locale);
 
 // A calendar date written day/month/year: one or two digits for the day and
 // the month, four for the year ("17/06/2013", "7/6/2013").
