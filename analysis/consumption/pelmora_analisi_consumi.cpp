@@ -16,6 +16,7 @@
 #include "core/vehicle_log_database.h"
 #include "core/up_down_arrows.h"
 #include "core/vehicle_registry.h"
+#include "printing/funzioni_stampa.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -200,6 +201,7 @@ void PelmoraAnalisiConsumi::Connect()
     connect(Cmb_Targa, &QComboBox::activated, this, [this] { Cmb_Targa_Click(); });
     connect(Cmd_ApriDati, &QPushButton::clicked, this, [this] { Cmd_ApriDati_Click(); });
     connect(Cmd_Analizza2, &QPushButton::clicked, this, [this] { Cmd_Analizza2_Click(); });
+    connect(Cmd_Print, &QPushButton::clicked, this, [this] { Cmd_Print_Click(); });
     connect(Cmd_Close, &QPushButton::clicked, this, [this] { Unload(); });
     connect(Mnu_opzioni, &QAction::triggered, this, [] { Form<PelmoraAnalisiOption>().Show(); });
     connect(UpD_AnalStartH, &UpDownArrows::DownClick, this, [this] { UpD_AnalStartH_DownClick(); });
@@ -249,6 +251,25 @@ void PelmoraAnalisiConsumi::Cmd_ApriDati_Click()
         return;
     }
     ReadDatabaseSpan(openFileName_);
+}
+
+void PelmoraAnalisiConsumi::Cmd_Print_Click()
+{
+    using namespace Funzioni_Stampa;
+    // The labels as they stand: before any analysis, their design captions.
+    const ConsumptionReportTexts texts{
+        Cmb_Targa->currentText(),
+        Lbl_StartDate->text(),
+        Lbl_endDate->text(),
+        {Lbl_CamionAcceso->text(), Lbl_CamionAccesoMarcia->text(), Lbl_GasolioConsumato->text(),
+         Lbl_GasolioConsumatoMarcia->text(), Lbl_ConsumoMedMarcia->text(), Lbl_velocitamedia->text(),
+         Lbl_KmInitCrusco->text(), Lbl_KmFinCrusco->text(), Lbl_KmPercorsiCrusco->text()},
+    };
+    PrintReport(texts.plate, [&] {
+        SetupReportPage();
+        PrintReportHeader();
+        PrintConsumptionReport(texts);
+    });
 }
 
 void PelmoraAnalisiConsumi::ReadDatabaseSpan(const QString& path)

@@ -27,6 +27,7 @@ public:
     void Cmb_Targa_Click();
     void Cmd_Analizza2_Click();
     void Cmd_ApriDati_Click();
+    void Cmd_Print_Click();
     void UpD_AnalStartH_DownClick();
     void UpD_AnalStartH_UpClick();
     void UpD_AnalStartMin_DownClick();

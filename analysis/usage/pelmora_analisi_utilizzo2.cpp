@@ -17,6 +17,7 @@
 #include "core/settings.h"
 #include "core/vehicle_log_database.h"
 #include "core/vehicle_registry.h"
+#include "printing/funzioni_stampa.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -354,6 +355,17 @@ void PelmoraAnalisiUtilizzo2::Disegna_Attività_5m(int16_t CellState, int16_t Da
     default:
         break;
     }
+}
+
+void PelmoraAnalisiUtilizzo2::Cmd_Print_Click()
+{
+    using namespace Funzioni_Stampa;
+    const QString plate = Cmb_Targa->currentText();
+    PrintReport(plate, [&] {
+        SetupReportPage();
+        PrintReportHeader();
+        PrintUsageChart(ActivityCells, plate, Cmb_mese->currentText(), Cmb_anno->currentText());
+    });
 }
 
 void PelmoraAnalisiUtilizzo2::Command1_Click()

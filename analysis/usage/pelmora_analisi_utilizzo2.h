@@ -30,8 +30,7 @@ public:
     void Cmb_Targa_Click();
     void Cmd_TrackMese_Click();
     void Cmd_Statistics_Click();
-    // Printing the usage report comes with the report layouts.
-    void Cmd_Print_Click() {}
+    void Cmd_Print_Click();
     void Command1_Click();
     void Command3_Click();
     void Grid1_MouseDown(Qt::MouseButton button);

@@ -1,6 +1,7 @@
 #include "app/wiring/window_wiring.h"
 #include "core/form_window.h"
 #include "core/program_font.h"
+#include "printing/report_printer.h"
 
 #include <QApplication>
 
@@ -14,6 +15,8 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     UseProgramFont();
     WireWindows();
+    // Reports go to PDF files in the test's folder, never to paper.
+    AllowSystemPrinter(false);
     ::testing::InitGoogleTest(&argc, argv);
     const int result = RUN_ALL_TESTS();
     FormWindow::DestroyAll();

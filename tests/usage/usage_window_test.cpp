@@ -348,7 +348,6 @@ TEST_F(UsageWindowTest, TheTestButtonsPaintYellowAndLeaveTheMapAlone)
     w.Grid1->clearContents();
     w.Command3->click();
     EXPECT_EQ(CellsColoured(*w.Grid1, kYellow), std::set<Cell>({{1, 1}}));
-    w.Cmd_Print->click();
     EXPECT_TRUE(messages.empty());
 }
 
