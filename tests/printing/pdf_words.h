@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+
+#include <vector>
+
+// The words of a PDF page as pdftotext places them, in millimetres from the
+// top-left corner of the sheet.
+struct PdfWord {
+    QString text;
+    double left, top, right, bottom;
+};
+
+// pdftotext rounds its positions to hundredths of a point.
+inline constexpr double kPdfTolerance = 0.05;
+
+// Empty when the PDF cannot be read (or pdftotext is missing).
+std::vector<PdfWord> ReadPdfWords(const QString& pdfPath);
+bool HavePdfTools();
+// The words in reading order, joined by blanks.
+QString PdfText(const std::vector<PdfWord>& words);
+// The first word with this text; a word with an empty text when there is none.
+PdfWord FindWord(const std::vector<PdfWord>& words, const QString& text);
+// The number of pages.
+int PdfPageCount(const QString& pdfPath);
+// The page drawn at the given resolution into a PNG file.
+bool RenderPdfPage(const QString& pdfPath, const QString& pngPath, int dotsPerInch);

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "support/app_folder_test.h"
+
+#include "core/form_window.h"
+#include "core/pelmoravin_main.h"
+
+#include <QString>
+#include <QStringList>
+
+// Reports on a fresh application folder: they land as PDF files in its
+// REPORT folder, and the box that tells the path is recorded.
+class PrintingTest : public AppFolderTest {
+protected:
+    // The PDF files in REPORT, by name.
+    QStringList ReportPdfs() const;
+    // The one PDF in REPORT; empty, with a test failure, when there is not
+    // exactly one.
+    QString OnlyReportPdf() const;
+    // The path that the last "saved" box told.
+    QString ToldPdfPath() const;
+    // Keeps a picture of the page for a look by eye.
+    static void SaveShot(const QString& pdf, const QString& png);
+};
