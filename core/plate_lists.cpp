@@ -40,8 +40,18 @@ void FillPlateList(std::optional<PlateList> list)
     const auto found = Lists().find(*list);
     if (found == Lists().end() || !found->second)
         return;
-    if (QComboBox* combo = found->second())
-        combo->addItems(plates);
+    QComboBox* combo = found->second();
+    if (!combo)
+        return;
+    // Adding the first plate would show it as chosen; the list keeps what it
+    // showed, the no-plate text of its window.
+    const bool noneChosen = combo->currentIndex() < 0;
+    const QString shown = combo->currentText();
+    combo->addItems(plates);
+    if (noneChosen) {
+        combo->setCurrentIndex(-1);
+        combo->setEditText(shown);
+    }
 }
 
 } // namespace

@@ -253,10 +253,7 @@ void PelmoraGraph::Form_Load()
     }
     View.BlockIndex = 0;
     CmdOpenDBGraph.clear();
-    // Adding the first plate would show it as chosen; the list starts with none.
     FillVehicleCombo(3);
-    Cmb_Targa->setCurrentIndex(-1);
-    Cmb_Targa->setEditText(kNoPlateChosen);
 }
 
 // The replay timer goes with the controls, so the replay ends with it and

@@ -78,6 +78,7 @@ void PelmoravinImport::CreateControls(QWidget* surface)
                       2295, 255);
     Cmb_Targa = AddControl<QComboBox>(surface, "Cmb_Targa", 6480, 1080, 2295, 315);
     Cmb_Targa->setEditable(true);
+    Cmb_Targa->setInsertPolicy(QComboBox::NoInsert);
     Cmb_Targa->setEditText(kNoVehicle);
     Label4 = AddLabel(surface, "Label4", QStringLiteral("3 - Avviare Importazione"), QStringLiteral("2003"), 6480,
                       1620, 2295, 255);
@@ -144,9 +145,6 @@ void PelmoravinImport::Form_Load()
     LoadButtonFace(Cmd_Close, QStringLiteral("Close"));
     LoadButtonFace(Cmd_Import, QStringLiteral("Import"));
     Funzioni::LoadImportVehicleList();
-    // Filling the list would show its first plate; no vehicle is chosen yet.
-    Cmb_Targa->setCurrentIndex(-1);
-    Cmb_Targa->setEditText(kNoVehicle);
 }
 
 bool PelmoravinImport::CanUnload() { return !(running_ && RefuseWhileBusy()); }

@@ -220,10 +220,7 @@ void PelmoraAnalisiConsumi::Form_Load()
     ApplyCurrentLanguage(this);
     LoadButtonFace(Cmd_Analizza2, QStringLiteral("analyze"));
     LoadButtonFace(Cmd_Close, QStringLiteral("Close"));
-    // Adding the first plate would show it as chosen; the list starts with none.
     FillVehicleCombo(2);
-    Cmb_Targa->setCurrentIndex(-1);
-    Cmb_Targa->setEditText(kNoPlateChosen);
 }
 
 // The run holds the log table and the report file across its pauses.

@@ -197,7 +197,6 @@ void PelmoraAnalisiUtilizzo2::Form_Load()
     LoadButtonFace(Cmd_Close, QStringLiteral("Close"));
     LoadButtonFace(Cmd_Statistics, QStringLiteral("Statistics"));
     FillVehicleCombo(1);
-    ShowNothingChosen(Cmb_Targa);
     for (int id = kFirstMonthText; id < kFirstMonthText + 12; ++id)
         Cmb_mese->addItem(LanguageText(id));
     ShowNothingChosen(Cmb_mese);
