@@ -77,8 +77,10 @@ bool WriteVerifiedCopy(const QString& from, const QString& part, QString* reason
     QFile source(from);
     if (!source.open(QIODevice::ReadOnly))
         return Fail(reason, Describe(source));
+    // A part file left by a copy that was cut short (a killed process) is ours
+    // to replace; keeping it would block this name for good.
     QFile copy(part);
-    if (!copy.open(QIODevice::WriteOnly | QIODevice::NewOnly))
+    if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return Fail(reason, Describe(copy));
     if (!CopyBytes(source, copy, reason))
         return false;

@@ -9,8 +9,8 @@
 // Copies a file so that the destination, once it has its name, is whole: the
 // bytes go to a temporary name beside it, are compared with the source, size
 // and content, and flushed to disk; only then does the copy take its name. An
-// existing destination is never replaced. On failure nothing is left behind
-// and the reason is given.
+// existing destination is never replaced; a part file left by an interrupted
+// copy is. On failure nothing is left behind and the reason is given.
 bool CopyFileDurably(const QString& from, const QString& to, QString* reason);
 
 struct FileMoveFailure {

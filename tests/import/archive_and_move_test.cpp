@@ -102,4 +102,13 @@ TEST_F(SafeMove, ADurableCopyNeverReplacesAFile)
     EXPECT_TRUE(QFile::exists(from.filePath("b.csv")));
 }
 
+TEST_F(SafeMove, APartFileLeftByAKilledCopyDoesNotBlockTheName)
+{
+    WriteBytes(to.filePath("new.csv.part"), "half a copy");
+    QString reason;
+    EXPECT_TRUE(CopyFileDurably(from.filePath("b.csv"), to.filePath("new.csv"), &reason)) << qPrintable(reason);
+    EXPECT_EQ(ReadBytes(to.filePath("new.csv")), ReadBytes(from.filePath("b.csv")));
+    EXPECT_FALSE(QFile::exists(to.filePath("new.csv.part")));
+}
+
 } // namespace
