@@ -1,5 +1,7 @@
 #include "graph_pictures.h"
 
+#include "core/raised_face.h"
+
 #include <QPainter>
 #include <QPolygon>
 
@@ -7,26 +9,6 @@ namespace {
 
 const int kGridColumns[] = {100, 190, 280, 370, 460, 550, 650, 729};
 const int kGridRows[] = {0, 50, 100, 150, 200, 250, 300, 350};
-
-// A raised grey face for the picture buttons.
-QImage ButtonFace(QSize size)
-{
-    QImage image(size, QImage::Format_RGB32);
-    image.fill(QColor(192, 192, 192));
-    QPainter painter(&image);
-    const int w = size.width() - 1;
-    const int h = size.height() - 1;
-    painter.setPen(Qt::white);
-    painter.drawLine(0, 0, w - 1, 0);
-    painter.drawLine(0, 0, 0, h - 1);
-    painter.setPen(QColor(128, 128, 128));
-    painter.drawLine(1, h - 1, w - 1, h - 1);
-    painter.drawLine(w - 1, 1, w - 1, h - 1);
-    painter.setPen(Qt::black);
-    painter.drawLine(0, h, w, h);
-    painter.drawLine(w, 0, w, h);
-    return image;
-}
 
 } // namespace
 
@@ -50,7 +32,7 @@ QImage CrtPicture()
 
 QImage PlayPicture(QSize size)
 {
-    QImage image = ButtonFace(size);
+    QImage image = RaisedButtonFace(size);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     painter.setPen(Qt::NoPen);
@@ -62,7 +44,7 @@ QImage PlayPicture(QSize size)
 
 QImage StopPicture(QSize size)
 {
-    QImage image = ButtonFace(size);
+    QImage image = RaisedButtonFace(size);
     QPainter painter(&image);
     painter.setPen(Qt::NoPen);
     painter.setBrush(QColor(190, 0, 0));
@@ -73,7 +55,7 @@ QImage StopPicture(QSize size)
 
 QImage ClosePicture(QSize size)
 {
-    QImage image = ButtonFace(size);
+    QImage image = RaisedButtonFace(size);
     QPainter painter(&image);
     painter.setRenderHint(QPainter::Antialiasing);
     QPen pen(QColor(190, 0, 0));

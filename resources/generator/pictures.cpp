@@ -1,5 +1,7 @@
 #include "pictures.h"
 
+#include "core/raised_face.h"
+
 #include <QFont>
 #include <QImage>
 #include <QPainter>
@@ -27,27 +29,11 @@ const Face kFaces[] = {
     {"analyze", {"Analizza", "Analyse", "Analizar"}},
 };
 
-// A raised grey button: light edges top and left, shadow bottom and right.
+// A raised grey button with the caption in the middle.
 QImage ButtonFace(const QString& caption)
 {
-    QImage image(131, 41, QImage::Format_RGB32);
-    image.fill(QColor(192, 192, 192));
+    QImage image = RaisedButtonFace(QSize(131, 41));
     QPainter painter(&image);
-    const int w = image.width() - 1;
-    const int h = image.height() - 1;
-    painter.setPen(Qt::white);
-    painter.drawLine(0, 0, w - 1, 0);
-    painter.drawLine(0, 0, 0, h - 1);
-    painter.setPen(QColor(223, 223, 223));
-    painter.drawLine(1, 1, w - 2, 1);
-    painter.drawLine(1, 1, 1, h - 2);
-    painter.setPen(Qt::black);
-    painter.drawLine(0, h, w, h);
-    painter.drawLine(w, 0, w, h);
-    painter.setPen(QColor(128, 128, 128));
-    painter.drawLine(1, h - 1, w - 1, h - 1);
-    painter.drawLine(w - 1, 1, w - 1, h - 1);
-
     QFont font(QStringLiteral("Liberation Sans"));
     font.setPixelSize(15);
     font.setBold(true);
