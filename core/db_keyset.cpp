@@ -11,17 +11,11 @@ constexpr int64_t kMinAverageRun = 8;
 // Below this many runs the choice does not matter.
 constexpr size_t kRunsBeforeSwitch = 4096;
 
-} // namespace
+// How far a key lies past the first key of its run, without overflow for keys
+// far apart.
+uint64_t Offset(int64_t key, int64_t firstKey) { return static_cast<uint64_t>(key) - static_cast<uint64_t>(firstKey); }
 
-void Keyset::Clear()
-{
-    runs_ = {};
-    singleKeys_ = {};
-    single_ = false;
-    count_ = 0;
-    lastKey_ = 0;
-    hint_ = 0;
-}
+} // namespace
 
 bool Keyset::Append(int64_t key)
 {
@@ -51,39 +45,68 @@ void Keyset::SwitchToSingleKeys()
 
 int64_t Keyset::RunEnd(size_t run) const { return run + 1 < runs_.size() ? runs_[run + 1].firstPos : count_; }
 
-int64_t Keyset::KeyAt(int64_t pos) const
+int64_t Keyset::KeyAt(int64_t pos, size_t& hint) const
 {
     if (single_)
         return singleKeys_[static_cast<size_t>(pos)];
-    if (!(runs_[hint_].firstPos <= pos && pos < RunEnd(hint_))) {
-        if (hint_ + 1 < runs_.size() && runs_[hint_ + 1].firstPos <= pos && pos < RunEnd(hint_ + 1)) {
-            ++hint_;
+    if (!(hint < runs_.size() && runs_[hint].firstPos <= pos && pos < RunEnd(hint))) {
+        if (hint + 1 < runs_.size() && runs_[hint + 1].firstPos <= pos && pos < RunEnd(hint + 1)) {
+            ++hint;
         } else {
             const auto next = std::upper_bound(runs_.begin(), runs_.end(), pos,
                                                [](int64_t p, const Run& run) { return p < run.firstPos; });
-            hint_ = static_cast<size_t>(next - runs_.begin()) - 1;
+            hint = static_cast<size_t>(next - runs_.begin()) - 1;
         }
     }
-    return runs_[hint_].firstKey + (pos - runs_[hint_].firstPos);
+    return runs_[hint].firstKey + (pos - runs_[hint].firstPos);
+}
+
+int64_t Keyset::LowerBound(int64_t key) const
+{
+    if (single_)
+        return std::lower_bound(singleKeys_.begin(), singleKeys_.end(), key) - singleKeys_.begin();
+    const auto next = std::upper_bound(runs_.begin(), runs_.end(), key,
+                                       [](int64_t k, const Run& run) { return k < run.firstKey; });
+    if (next == runs_.begin())
+        return 0;
+    const size_t run = static_cast<size_t>(next - runs_.begin()) - 1;
+    const uint64_t offset = Offset(key, runs_[run].firstKey);
+    const int64_t end = RunEnd(run);
+    return offset < static_cast<uint64_t>(end - runs_[run].firstPos) ? runs_[run].firstPos + static_cast<int64_t>(offset)
+                                                                     : end;
 }
 
 std::optional<int64_t> Keyset::PositionOf(int64_t key) const
 {
+    const int64_t pos = LowerBound(key);
+    size_t hint = 0;
+    if (pos == count_ || KeyAt(pos, hint) != key)
+        return std::nullopt;
+    return pos;
+}
+
+size_t Keyset::Bytes() const
+{
+    return sizeof(*this) + runs_.capacity() * sizeof(Run) + singleKeys_.size() * sizeof(int64_t);
+}
+
+KeysetSlice::KeysetSlice(std::shared_ptr<const Keyset> keys, KeyRange range) : keys_(std::move(keys))
+{
+    first_ = keys_->LowerBound(range.first);
+    const int64_t end = range.last == INT64_MAX ? keys_->Count() : keys_->LowerBound(range.last + 1);
+    count_ = std::max<int64_t>(end - first_, 0);
+    if (count_ > 0) {
+        lastKey_ = KeyAt(count_ - 1);
+        firstKey_ = KeyAt(0); // leaves the hint where a pass starts
+    }
+}
+
+std::optional<int64_t> KeysetSlice::PositionOf(int64_t key) const
+{
     if (count_ == 0)
         return std::nullopt;
-    if (single_) {
-        const auto it = std::lower_bound(singleKeys_.begin(), singleKeys_.end(), key);
-        if (it == singleKeys_.end() || *it != key)
-            return std::nullopt;
-        return it - singleKeys_.begin();
-    }
-    const auto next = std::upper_bound(runs_.begin(), runs_.end(), key,
-                                       [](int64_t k, const Run& run) { return k < run.firstKey; });
-    if (next == runs_.begin())
+    const std::optional<int64_t> pos = keys_->PositionOf(key);
+    if (!pos || *pos < first_ || *pos >= first_ + count_)
         return std::nullopt;
-    const size_t run = static_cast<size_t>(next - runs_.begin()) - 1;
-    const int64_t offset = key - runs_[run].firstKey;
-    if (offset >= RunEnd(run) - runs_[run].firstPos)
-        return std::nullopt;
-    return runs_[run].firstPos + offset;
+    return *pos - first_;
 }

@@ -1,7 +1,6 @@
 #include "record_set.h"
 
 #include <algorithm>
-#include <limits>
 
 namespace {
 
@@ -60,7 +59,7 @@ DbResult Recordset::Open(const RecordSource& source)
     if (!result) {
         rows_[0] = {};
         rows_[1] = {};
-        keys_.Clear();
+        keys_ = {};
         source_ = {};
         columnOf_.clear();
         return result;
@@ -75,6 +74,16 @@ DbResult Recordset::Open(const RecordSource& source)
 
 DbResult Recordset::BuildKeyset()
 {
+    const KeyRange range = source_.keys.value_or(kAllKeys);
+    auto keys = std::make_shared<Keyset>();
+    if (DbResult listed = ListKeys(range, *keys); !listed)
+        return listed;
+    keys_ = KeysetSlice(std::move(keys), range);
+    return {};
+}
+
+DbResult Recordset::ListKeys(KeyRange range, Keyset& keys) const
+{
     const QString key = QuotedName(source_.keyColumn);
     Statement scan;
     if (DbResult prepared = scan.Prepare(connection_.Handle(),
@@ -82,14 +91,11 @@ DbResult Recordset::BuildKeyset()
                                              .arg(key, QuotedName(source_.table)));
         !prepared)
         return prepared;
-    const KeyRange range =
-        source_.keys.value_or(KeyRange{std::numeric_limits<int64_t>::min(), std::numeric_limits<int64_t>::max()});
     sqlite3_bind_int64(scan.get(), 1, range.first);
     sqlite3_bind_int64(scan.get(), 2, range.last);
-    keys_.Clear();
     int rc;
     while ((rc = sqlite3_step(scan.get())) == SQLITE_ROW) {
-        if (sqlite3_column_type(scan.get(), 0) != SQLITE_INTEGER || !keys_.Append(sqlite3_column_int64(scan.get(), 0)))
+        if (sqlite3_column_type(scan.get(), 0) != SQLITE_INTEGER || !keys.Append(sqlite3_column_int64(scan.get(), 0)))
             return DbError{SQLITE_MISMATCH, QStringLiteral("la chiave %1 non è un intero univoco").arg(source_.keyColumn)};
     }
     if (rc != SQLITE_DONE)
@@ -108,7 +114,7 @@ void Recordset::Close()
     echo_ = {};
     insert_ = {};
     insertNames_.clear();
-    keys_.Clear();
+    keys_ = {};
     source_ = {};
     columnOf_.clear();
     count_ = 0;

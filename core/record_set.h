@@ -15,12 +15,6 @@
 #include <span>
 #include <vector>
 
-// Both bounds included.
-struct KeyRange {
-    int64_t first;
-    int64_t last;
-};
-
 // What a recordset shows: the columns of one table, in this order, for the
 // rows whose key lies in the range (all rows without one), ascending by key.
 // The key column holds unique integers ("rowid" for a table's own order).
@@ -127,6 +121,7 @@ private:
     DbResult PrepareInsert(std::span<const QString> names);
     bool IsColumn(const QString& name) const;
     DbResult BuildKeyset();
+    DbResult ListKeys(KeyRange range, Keyset& keys) const;
 
     Connection& connection_;
     RecordSource source_;
@@ -134,7 +129,7 @@ private:
     static constexpr int kUnread = -1;
     std::vector<int> columnOf_;
     bool open_ = false;
-    Keyset keys_;
+    KeysetSlice keys_;
     int64_t count_ = 0;
     int64_t pos_ = 0;
     std::vector<std::optional<DbValue>> edits_;
