@@ -44,6 +44,7 @@ void Connection::Close()
     while (!recordsets_.empty())
         recordsets_.back()->Close();
     begin_ = {};
+    readLock_ = {};
     commit_ = {};
     rollback_ = {};
     sqlite3_close_v2(db_);
@@ -60,12 +61,24 @@ DbResult Connection::Run(Statement& statement, const char* sql)
             return prepared;
     const int rc = sqlite3_step(statement.get());
     sqlite3_reset(statement.get());
-    if (rc != SQLITE_DONE)
+    if (rc != SQLITE_DONE && rc != SQLITE_ROW)
         return LastDbError(db_);
     return {};
 }
 
 DbResult Connection::Begin() { return Run(begin_, "BEGIN"); }
+DbResult Connection::BeginRead()
+{
+    if (DbResult began = Begin(); !began)
+        return began;
+    // Any read of the main database takes the lock; this one reads a header field.
+    if (DbResult locked = Run(readLock_, "PRAGMA main.schema_version"); !locked) {
+        (void)Rollback();
+        return locked;
+    }
+    return {};
+}
+
 DbResult Connection::Commit() { return Run(commit_, "COMMIT"); }
 DbResult Connection::Rollback() { return Run(rollback_, "ROLLBACK"); }
 

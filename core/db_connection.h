@@ -29,6 +29,9 @@ public:
     // An explicit transaction groups many writes into one commit; rows written
     // inside it are readable on this connection at once, by others after Commit.
     DbResult Begin();
+    // Begins a transaction and takes the read lock at once: until Commit, no
+    // other connection or process can commit a change to the file.
+    DbResult BeginRead();
     DbResult Commit();
     DbResult Rollback();
     bool InTransaction() const;
@@ -53,6 +56,7 @@ private:
     QString path_;
     std::vector<Recordset*> recordsets_;
     Statement begin_;
+    Statement readLock_;
     Statement commit_;
     Statement rollback_;
 };
