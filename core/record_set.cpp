@@ -1,5 +1,8 @@
 #include "record_set.h"
 
+#include "db_file_stamp.h"
+#include "db_keyset_cache.h"
+
 #include <algorithm>
 
 namespace {
@@ -60,6 +63,7 @@ DbResult Recordset::Open(const RecordSource& source)
         rows_[0] = {};
         rows_[1] = {};
         keys_ = {};
+        keysFromCache_ = false;
         source_ = {};
         columnOf_.clear();
         return result;
@@ -75,9 +79,45 @@ DbResult Recordset::Open(const RecordSource& source)
 DbResult Recordset::BuildKeyset()
 {
     const KeyRange range = source_.keys.value_or(kAllKeys);
+    keysFromCache_ = false;
+    // Inside the connection's own transaction the rows may not be committed
+    // yet: their keys are listed and shared with no one.
+    if (connection_.InTransaction()) {
+        auto keys = std::make_shared<Keyset>();
+        if (DbResult listed = ListKeys(range, *keys); !listed)
+            return listed;
+        keys_ = KeysetSlice(std::move(keys), range);
+        return {};
+    }
+    // One read transaction from the stamp to the last key listed, so the keys
+    // are those of the state the stamp names.
+    if (DbResult began = connection_.BeginRead(); !began)
+        return began;
+    const DbResult result = ReuseOrListKeys(range);
+    if (!connection_.Commit())
+        (void)connection_.Rollback();
+    return result;
+}
+
+DbResult Recordset::ReuseOrListKeys(KeyRange range)
+{
+    KeysetCache& cache = SharedKeysetCache();
+    const std::optional<DbFileStamp> stamp = ReadDbFileStamp(connection_.Handle());
+    if (stamp) {
+        if (std::optional<KeysetSlice> cached = cache.Find(*stamp, source_.table, source_.keyColumn, range)) {
+            if (EndsAgree(*cached, range)) {
+                keys_ = std::move(*cached);
+                keysFromCache_ = true;
+                return {};
+            }
+            cache.Forget(*stamp);
+        }
+    }
     auto keys = std::make_shared<Keyset>();
     if (DbResult listed = ListKeys(range, *keys); !listed)
         return listed;
+    if (stamp)
+        cache.Store(*stamp, source_.table, source_.keyColumn, range, keys);
     keys_ = KeysetSlice(std::move(keys), range);
     return {};
 }
@@ -103,6 +143,27 @@ DbResult Recordset::ListKeys(KeyRange range, Keyset& keys) const
     return {};
 }
 
+// Reused keys are checked against the table at both ends, two key seeks: a
+// change the stamp missed would almost surely show there.
+bool Recordset::EndsAgree(const KeysetSlice& keys, KeyRange range) const
+{
+    const QString key = QuotedName(source_.keyColumn);
+    Statement ends;
+    if (!ends.Prepare(connection_.Handle(),
+                      QStringLiteral("SELECT (SELECT %1 FROM %2 WHERE %1 BETWEEN ?1 AND ?2 ORDER BY %1 LIMIT 1),"
+                                     " (SELECT %1 FROM %2 WHERE %1 BETWEEN ?1 AND ?2 ORDER BY %1 DESC LIMIT 1)")
+                          .arg(key, QuotedName(source_.table))))
+        return false;
+    sqlite3_bind_int64(ends.get(), 1, range.first);
+    sqlite3_bind_int64(ends.get(), 2, range.last);
+    if (sqlite3_step(ends.get()) != SQLITE_ROW)
+        return false;
+    if (keys.Count() == 0)
+        return sqlite3_column_type(ends.get(), 0) == SQLITE_NULL && sqlite3_column_type(ends.get(), 1) == SQLITE_NULL;
+    return sqlite3_column_type(ends.get(), 0) == SQLITE_INTEGER && sqlite3_column_int64(ends.get(), 0) == keys.FirstKey()
+           && sqlite3_column_type(ends.get(), 1) == SQLITE_INTEGER && sqlite3_column_int64(ends.get(), 1) == keys.LastKey();
+}
+
 void Recordset::Close()
 {
     if (!open_)
@@ -115,6 +176,7 @@ void Recordset::Close()
     insert_ = {};
     insertNames_.clear();
     keys_ = {};
+    keysFromCache_ = false;
     source_ = {};
     columnOf_.clear();
     count_ = 0;

@@ -39,6 +39,9 @@ inline constexpr int64_t kPosEof = -3;
 // added afterwards, through AddNew or any other statement, are not part of
 // it), with a current row that moves over them.
 //
+// Opening lists the keys of the rows, unless the file has not changed since
+// they were listed last (see KeysetCache).
+//
 // Moving only changes the position; the row is fetched when a field is read,
 // by stepping one statement forward through the table, or by one key seek
 // after a jump, so a forward pass reads the table sequentially and a move by
@@ -54,6 +57,8 @@ public:
     DbResult Open(const RecordSource& source);
     void Close();
     bool IsOpen() const { return open_; }
+    // The keys were those of an earlier opening, the file unchanged since.
+    bool KeysFromCache() const { return keysFromCache_; }
 
     // Both true when there are no rows. Eof is also true once a row could
     // not be read (see ReadError).
@@ -121,7 +126,9 @@ private:
     DbResult PrepareInsert(std::span<const QString> names);
     bool IsColumn(const QString& name) const;
     DbResult BuildKeyset();
+    DbResult ReuseOrListKeys(KeyRange range);
     DbResult ListKeys(KeyRange range, Keyset& keys) const;
+    bool EndsAgree(const KeysetSlice& keys, KeyRange range) const;
 
     Connection& connection_;
     RecordSource source_;
@@ -130,6 +137,7 @@ private:
     std::vector<int> columnOf_;
     bool open_ = false;
     KeysetSlice keys_;
+    bool keysFromCache_ = false;
     int64_t count_ = 0;
     int64_t pos_ = 0;
     std::vector<std::optional<DbValue>> edits_;

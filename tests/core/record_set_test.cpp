@@ -136,6 +136,29 @@ TEST_F(RecordsetTest, TheRowsAreFixedWhenTheRecordsetOpens)
     EXPECT_EQ(OpenLogs()->RecordCount(), 8);
 }
 
+// Opening takes and ends a read transaction of its own, whether its keys are
+// listed or reused; a recordset standing on a row of the same connection
+// reads on.
+TEST_F(RecordsetTest, OpeningBesideARecordsetThatStandsOnARowLeavesItReading)
+{
+    auto first = OpenLogs();
+    first->Move(2);
+    ASSERT_EQ(Where(*first), "12");
+    for (int open = 0; open < 2; ++open) {
+        // The first time by the rowid, whose keys are not listed yet.
+        RecordSource source = LogTableSource(KeyRange{11, 20});
+        source.keyColumn = open == 0 ? "rowid" : "TimeDate";
+        Recordset second(connection);
+        ASSERT_TRUE(second.Open(source));
+        EXPECT_EQ(second.KeysFromCache(), open == 1);
+        EXPECT_EQ(second.RecordCount(), 3);
+        EXPECT_FALSE(connection.InTransaction());
+        first->MoveNext();
+        EXPECT_EQ(Where(*first), open == 0 ? "20" : "21");
+    }
+    EXPECT_FALSE(first->ReadError().has_value());
+}
+
 TEST_F(RecordsetTest, ARowDeletedSinceOpeningReadsAsNull)
 {
     auto rs = OpenLogs();
