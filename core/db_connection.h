@@ -29,8 +29,8 @@ public:
     // An explicit transaction groups many writes into one commit; rows written
     // inside it are readable on this connection at once, by others after Commit.
     DbResult Begin();
-    // Begins a transaction and takes the read lock at once: until Commit, no
-    // other connection or process can commit a change to the file.
+    // Begins a transaction that starts reading at once: until Commit, it reads
+    // one committed state of the file, whatever others try to commit.
     DbResult BeginRead();
     DbResult Commit();
     DbResult Rollback();

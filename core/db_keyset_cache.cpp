@@ -14,7 +14,7 @@ std::optional<KeysetSlice> KeysetCache::Find(const DbFileStamp& stamp, const QSt
     const std::lock_guard lock(mutex_);
     DropStale(stamp);
     const auto found = std::find_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
-        return e.stamp == stamp && e.table == table && e.keyColumn == keyColumn && Holds(e.range, range);
+        return e.Of(stamp, table, keyColumn) && Holds(e.range, range);
     });
     if (found == entries_.end())
         return std::nullopt;
@@ -32,6 +32,10 @@ void KeysetCache::Store(const DbFileStamp& stamp, const QString& table, const QS
         return;
     const std::lock_guard lock(mutex_);
     DropStale(stamp);
+    // Keysets of ranges inside the new one serve no more.
+    std::erase_if(entries_, [&](const Entry& e) {
+        return e.Of(stamp, table, keyColumn) && Holds(range, e.range);
+    });
     entries_.insert(entries_.begin(), Entry{stamp, table, keyColumn, range, std::move(keys), std::move(*pin)});
     Trim();
 }

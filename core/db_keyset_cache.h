@@ -42,6 +42,11 @@ private:
         KeyRange range;
         std::shared_ptr<const Keyset> keys;
         DbFilePin pin;
+
+        bool Of(const DbFileStamp& s, const QString& t, const QString& k) const
+        {
+            return stamp == s && table == t && keyColumn == k;
+        }
     };
 
     void DropStale(const DbFileStamp& stamp);
