@@ -2,7 +2,8 @@
 //   append 1,000,000 rows through AddLogRecord vs a prepared insert loop in one
 //   transaction; a full ordered pass reading all 20 fields vs a sqlite3_step
 //   loop; Move +-60 and Find vs one key lookup; and the memory of a recordset
-//   on 9,000,000 rows.
+//   on 9,000,000 rows, with the time of its first opening (which lists the
+//   keys) and of opening it again (which reuses them).
 // Usage: pelmo_datastore_bench [rows] [memory rows] [--sparse]
 //   --sparse adds the memory of 9,000,000 rows two seconds apart, the keyset's
 //   worst case.
@@ -342,10 +343,18 @@ void BenchMemory(const QTemporaryDir& dir, int64_t rows, int64_t spacing)
     });
     const long peakPass = PeakResidentKb();
     CloseLogTable();
-    std::printf("recordset on %lld rows %s: open %.2f s, pass %.2f s; RSS %ld MB before, %ld MB open "
-                "(+%ld MB), peak %ld MB while opening, %ld MB after a full pass\n",
-                static_cast<long long>(rows), spacing == 1 ? "(trips)" : "(two seconds apart)", open, pass,
-                before / 1024, afterOpen / 1024, (afterOpen - before) / 1024, peakOpen / 1024, peakPass / 1024);
+    // The file unchanged: the keys listed at the first opening serve again.
+    bool reused = false;
+    const double again = BestSeconds([&] {
+        OpenLogTable(path);
+        reused = LogsRecordset->KeysFromCache();
+        CloseLogTable();
+    });
+    std::printf("recordset on %lld rows %s: open %.2f s, again %.4f s (keys %s), pass %.2f s; RSS %ld MB before, "
+                "%ld MB open (+%ld MB), peak %ld MB while opening, %ld MB after a full pass\n",
+                static_cast<long long>(rows), spacing == 1 ? "(trips)" : "(two seconds apart)", open, again,
+                reused ? "reused" : "listed", pass, before / 1024, afterOpen / 1024, (afterOpen - before) / 1024,
+                peakOpen / 1024, peakPass / 1024);
     QFile::remove(path);
 }
 
