@@ -1,6 +1,5 @@
 #include "record_set.h"
 
-#include "db_file_stamp.h"
 #include "db_keyset_cache.h"
 
 #include <algorithm>
@@ -82,13 +81,8 @@ DbResult Recordset::BuildKeyset()
     keysFromCache_ = false;
     // Inside the connection's own transaction the rows may not be committed
     // yet: their keys are listed and shared with no one.
-    if (connection_.InTransaction()) {
-        auto keys = std::make_shared<Keyset>();
-        if (DbResult listed = ListKeys(range, *keys); !listed)
-            return listed;
-        keys_ = KeysetSlice(std::move(keys), range);
-        return {};
-    }
+    if (connection_.InTransaction())
+        return ListKeys(range, std::nullopt);
     // One read transaction from the stamp to the last key listed, so the keys
     // are those of the state the stamp names.
     if (DbResult began = connection_.BeginRead(); !began)
@@ -101,28 +95,33 @@ DbResult Recordset::BuildKeyset()
 
 DbResult Recordset::ReuseOrListKeys(KeyRange range)
 {
-    KeysetCache& cache = SharedKeysetCache();
     const std::optional<DbFileStamp> stamp = ReadDbFileStamp(connection_.Handle());
-    if (stamp) {
-        if (std::optional<KeysetSlice> cached = cache.Find(*stamp, source_.table, source_.keyColumn, range)) {
-            if (EndsAgree(*cached, range)) {
-                keys_ = std::move(*cached);
-                keysFromCache_ = true;
-                return {};
-            }
-            cache.Forget(*stamp);
+    if (!stamp)
+        return ListKeys(range, std::nullopt);
+    KeysetCache& cache = SharedKeysetCache();
+    if (std::optional<KeysetSlice> cached = cache.Find(*stamp, source_.table, source_.keyColumn, range)) {
+        if (EndsAgree(*cached, range)) {
+            keys_ = std::move(*cached);
+            keysFromCache_ = true;
+            return {};
         }
+        cache.Forget(*stamp);
     }
+    return ListKeys(range, stamp);
+}
+
+DbResult Recordset::ListKeys(KeyRange range, const std::optional<DbFileStamp>& stamp)
+{
     auto keys = std::make_shared<Keyset>();
-    if (DbResult listed = ListKeys(range, *keys); !listed)
-        return listed;
+    if (DbResult scanned = ScanKeys(range, *keys); !scanned)
+        return scanned;
     if (stamp)
-        cache.Store(*stamp, source_.table, source_.keyColumn, range, keys);
+        SharedKeysetCache().Store(*stamp, source_.table, source_.keyColumn, range, keys);
     keys_ = KeysetSlice(std::move(keys), range);
     return {};
 }
 
-DbResult Recordset::ListKeys(KeyRange range, Keyset& keys) const
+DbResult Recordset::ScanKeys(KeyRange range, Keyset& keys) const
 {
     const QString key = QuotedName(source_.keyColumn);
     Statement scan;

@@ -3,6 +3,7 @@
 #include "date_time.h"
 #include "db_connection.h"
 #include "db_error.h"
+#include "db_file_stamp.h"
 #include "db_keyset.h"
 #include "db_statement.h"
 
@@ -127,7 +128,9 @@ private:
     bool IsColumn(const QString& name) const;
     DbResult BuildKeyset();
     DbResult ReuseOrListKeys(KeyRange range);
-    DbResult ListKeys(KeyRange range, Keyset& keys) const;
+    // Lists the keys, and keeps them for reuse under the stamp, if any.
+    DbResult ListKeys(KeyRange range, const std::optional<DbFileStamp>& stamp);
+    DbResult ScanKeys(KeyRange range, Keyset& keys) const;
     bool EndsAgree(const KeysetSlice& keys, KeyRange range) const;
 
     Connection& connection_;
