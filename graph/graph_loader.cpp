@@ -22,7 +22,9 @@ int16_t SampleValue(double stored)
     return static_cast<int16_t>(rounded);
 }
 
-void ClearFrom(int first, GraphSamples& samples)
+} // namespace
+
+void ClearSamplesFrom(int first, GraphSamples& samples)
 {
     for (int k = first; k <= kLastSampleIndex; ++k) {
         samples.SampleTimes[k].clear();
@@ -30,8 +32,6 @@ void ClearFrom(int first, GraphSamples& samples)
             values[k] = 0;
     }
 }
-
-} // namespace
 
 int16_t LoadGraphSamples(Recordset& logs, double startRow, GraphSamples& samples)
 {
@@ -60,7 +60,7 @@ int16_t LoadGraphSamples(Recordset& logs, double startRow, GraphSamples& samples
         at = next;
     }
     if (k > 0)
-        ClearFrom(k, samples);
+        ClearSamplesFrom(k, samples);
     samples.SampleCount = static_cast<int16_t>(k);
     return samples.SampleCount;
 }

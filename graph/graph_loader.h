@@ -17,3 +17,5 @@ inline constexpr int64_t kSensorGapSeconds = 3;
 // record reads nothing and leaves the tables as they were. Moves the
 // recordset; gives the number of samples read.
 int16_t LoadGraphSamples(Recordset& logs, double startRow, GraphSamples& samples);
+// Empties the tables from entry `first` on: no time text, every channel 0.
+void ClearSamplesFrom(int first, GraphSamples& samples);

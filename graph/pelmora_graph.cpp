@@ -339,21 +339,19 @@ void PelmoraGraph::Cmb_Targa_Click()
     const QString path = *found;
     if (!OpenLogTable(path))
         return;
-    const int16_t keptCount = Samples.SampleCount;
+    Txt_NomeDBGraph->setText(path);
+    CmdOpenDBGraph = path;
     const int16_t read = LoadGraphSamples(*LogsRecordset, 1, Samples);
     CloseLogTable();
-    // The tables still hold the vehicle shown before: showing them under this
-    // vehicle's name would mislead.
-    if (read == 0) {
-        Samples.SampleCount = keptCount;
+    // The tables still hold the vehicle shown before: under this vehicle's
+    // name they would mislead.
+    if (read == 0)
+        ClearSamplesFrom(0, Samples);
+    Disegna_Grafici_Selezionati();
+    if (read == 0)
         ShowMessage(QStringLiteral("Il database del mezzo targato ") + plate +
                         QStringLiteral(" non contiene dati da visualizzare"),
                     MsgIcon::Exclamation);
-        return;
-    }
-    Txt_NomeDBGraph->setText(path);
-    CmdOpenDBGraph = path;
-    Disegna_Grafici_Selezionati();
 }
 
 void PelmoraGraph::Cmd_carica_Click()

@@ -439,22 +439,33 @@ TEST_F(GraphWindowTest, JumpLoadsFromTheRecordAfterTheOneFound)
     EXPECT_EQ(LogsRecordset, nullptr);
 }
 
-TEST_F(GraphWindowTest, NoDatabaseNoDataOrABusyLogTableLeavesTheViewAsItWas)
+TEST_F(GraphWindowTest, APlateWithoutSamplesShowsAnEmptyViewUnderItsOwnName)
 {
     RegisterVehicles({"EMPTY01", "ONEREC1"});
-    WriteVehicleDatabase("EMPTY01", {});
-    WriteVehicleDatabase("ONEREC1", GraphRecords(kDay, 1, Numbered));
+    const QString emptyPath = WriteVehicleDatabase("EMPTY01", {});
+    const QString oneRecordPath = WriteVehicleDatabase("ONEREC1", GraphRecords(kDay, 1, Numbered));
     PelmoraGraph& w = OpenWith(GraphRecords(kDay, 500, Numbered));
     ASSERT_EQ(w.Samples.SampleCount, 499);
 
-    for (const char* plate : {"EMPTY01", "ONEREC1"}) {
+    for (const auto& [plate, path] : {std::pair{"EMPTY01", emptyPath}, std::pair{"ONEREC1", oneRecordPath}}) {
+        messages.clear();
         ChoosePlate(w, plate);
-        EXPECT_EQ(w.Samples.SampleCount, 499);
-        EXPECT_EQ(w.CmdOpenDBGraph, dbPath);
-        EXPECT_EQ(w.Txt_NomeDBGraph->text(), dbPath);
+        EXPECT_EQ(w.Samples.SampleCount, 0);
+        EXPECT_EQ(w.CmdOpenDBGraph, path);
+        EXPECT_EQ(w.Txt_NomeDBGraph->text(), path);
+        EXPECT_EQ(w.Samples.SampleTimes[0], "");
+        EXPECT_EQ(w.Samples.Values[kC2][100], 0);
+        EXPECT_EQ(MessageTexts(),
+                  QStringList{QStringLiteral("Il database del mezzo targato %1 non contiene dati da visualizzare").arg(plate)});
     }
-    EXPECT_EQ(MessageTexts(), (QStringList{"Il database del mezzo targato EMPTY01 non contiene dati da visualizzare",
-                                           "Il database del mezzo targato ONEREC1 non contiene dati da visualizzare"}));
+}
+
+TEST_F(GraphWindowTest, NoDatabaseOrABusyLogTableLeavesTheViewAsItWas)
+{
+    RegisterVehicles({"ONEREC1"});
+    WriteVehicleDatabase("ONEREC1", GraphRecords(kDay, 1, Numbered));
+    PelmoraGraph& w = OpenWith(GraphRecords(kDay, 500, Numbered));
+    ASSERT_EQ(w.Samples.SampleCount, 499);
 
     messages.clear();
     {
