@@ -2,6 +2,8 @@
 
 #include "core/conversions.h"
 
+#include <limits>
+
 int CursorSample(double px, int scalaX) { return static_cast<int>(RoundHalfEven((px - 9) * scalaX)); }
 
 bool CursorReads(int k, int scalaX) { return k >= 1 && k < kPlotColumns * scalaX; }
@@ -16,9 +18,19 @@ int16_t PointerColumn(double px)
 
 namespace {
 
+// The block counter stops at its 16-bit end, far past any year of records
+// (a replay left running for weeks gets there): the view holds at the edge of
+// that block instead of wrapping the counter round.
+constexpr int16_t kLastBlockIndex = std::numeric_limits<int16_t>::max();
+
+int HeldInLastBlock(int start, int16_t blockIndex)
+{
+    return blockIndex == kLastBlockIndex && start > kLastStartInBlock ? kLastStartInBlock : start;
+}
+
 std::optional<BlockFlip> FlipFor(int start, int16_t blockIndex)
 {
-    if (start > kLastStartInBlock) {
+    if (start > kLastStartInBlock && blockIndex < kLastBlockIndex) {
         const auto next = static_cast<int16_t>(blockIndex + 1);
         return BlockFlip{true, next, static_cast<double>(next) * kBlockRows, 0};
     }
@@ -39,6 +51,7 @@ ViewStep DragStep(const GraphView& view, int16_t sampleCount, int p)
         start = lastFullWindow;
     if (start < 0 && view.BlockIndex == 0)
         start = 0;
+    start = HeldInLastBlock(start, view.BlockIndex);
     std::optional<BlockFlip> flip = FlipFor(start, view.BlockIndex);
     if (flip && flip->forward && p >= view.CursorX)
         flip.reset();
@@ -47,7 +60,7 @@ ViewStep DragStep(const GraphView& view, int16_t sampleCount, int p)
 
 ViewStep ReplayStep(const GraphView& view)
 {
-    const int start = view.WindowStart + 2 * view.ScalaX;
+    const int start = HeldInLastBlock(view.WindowStart + 2 * view.ScalaX, view.BlockIndex);
     return {start, FlipFor(start, view.BlockIndex)};
 }
 

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <vector>
 
 namespace {
@@ -113,6 +114,18 @@ TEST(GraphReplayTest, TicksAdvanceTwoColumnsAndFlipPast7198)
     // No hold at the end of the loaded samples.
     EXPECT_EQ(ReplayStep(ViewAt(10, 7000)).start, 7020);
     EXPECT_FALSE(ReplayStep(ViewAt(10, 7000)).flip);
+}
+
+TEST(GraphReplayTest, TheLastBlockNumberHoldsTheViewAtItsEdgeInsteadOfWrapping)
+{
+    constexpr int16_t last = std::numeric_limits<int16_t>::max();
+    const ViewStep tick = ReplayStep(ViewAt(10, 7190, last));
+    EXPECT_EQ(tick.start, 7198);
+    EXPECT_FALSE(tick.flip);
+    const ViewStep drag = DragStep(ViewAt(1, 7190, last), 14399, 290);
+    EXPECT_EQ(drag.start, 7198);
+    EXPECT_FALSE(drag.flip);
+    EXPECT_EQ(ReplayStep(ViewAt(1, 7198, last - 1)).flip->blockIndex, last);
 }
 
 TEST(GraphJumpTest, TheBlockOfAFoundPositionRoundsHalvesToEven)
