@@ -100,7 +100,11 @@ void ChartGrid::mousePressEvent(QMouseEvent* event)
     if (event->button() == Qt::LeftButton) {
         const QModelIndex at = indexAt(event->position().toPoint());
         if (at.isValid() && IsBodyCell(at.row(), at.column())) {
+            // Pressing the cell that is already current moves no current
+            // cell, yet the end of an earlier drag must not outlive the press.
             setCurrentCell(at.row(), at.column());
+            endRow_ = at.row();
+            endColumn_ = at.column();
         } else if (at.isValid() && at.column() == 0 && IsBodyCell(at.row(), 1)) {
             setCurrentCell(at.row(), 1);
             ExtendSelection(at.row(), columnCount() - 1);

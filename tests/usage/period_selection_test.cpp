@@ -84,6 +84,23 @@ TEST_F(PeriodSelectionTest, AClickMarksOneQuarterHourAndTheHandOffFillsTheConsum
     EXPECT_EQ(c.Txt_AnalStartH->text(), " 1");
 }
 
+TEST_F(PeriodSelectionTest, AClickOnTheCurrentCellEndsThePeriodThereWhateverCameBefore)
+{
+    PelmoraAnalisiUtilizzo2& w = ChartOfMay();
+    Press(*w.Grid1, 7, 42);
+    MoveTo(*w.Grid1, 8, 44);
+    Release(*w.Grid1, 8, 44);
+    ASSERT_EQ(w.PeriodEnd, At(2013, 5, 8, 11, 0));
+    Click(*w.Grid1, 7, 42);
+    EXPECT_EQ(w.Label4->text(), " 2013/05/07 10:30:00");
+    EXPECT_EQ(w.PeriodEnd, At(2013, 5, 7, 10, 30));
+
+    Click(*w.Grid1, 12, 0);
+    Click(*w.Grid1, 12, 1);
+    EXPECT_EQ(w.Label4->text(), " 2013/05/12 00:15:00");
+    EXPECT_EQ(w.Grid1->selectionModel()->selectedIndexes().size(), 1);
+}
+
 TEST_F(PeriodSelectionTest, TheLastQuarterOfAnHourHasABlankBeforeItsMinutes)
 {
     PelmoraAnalisiUtilizzo2& w = ChartOfMay();
@@ -225,14 +242,17 @@ TEST_F(PeriodSelectionTest, APlateWithoutADatabaseIsToldAndTheConsumptionWindowK
     PelmoraAnalisiUtilizzo2& w = ChartOfMay();
     Form<PelmoraAnalisiConsumi>().Show();
     const HandedPeriod before = Handed();
-    for (const QString plate : {"NODB", "A*", "../DATA/AB123CD"}) {
+    // A plate that cannot name a file leaves no path for Analyse to open.
+    const std::pair<QString, QString> plates[] = {
+        {"NODB", LogDatabasePath("NODB", AnnoCorrente)}, {"A*", ""}, {"../DATA/AB123CD", ""}};
+    for (const auto& [plate, path] : plates) {
         messages.clear();
         w.Cmb_Targa->setEditText(plate);
         w.Cmd_Statistics->click();
         EXPECT_EQ(MessageTexts(), QStringList({QStringLiteral("Non esistono dati del mezzo targato ") + plate +
                                                QStringLiteral(" per l'anno ") + AnnoCorrente}));
         EXPECT_EQ(messages[0].icon, MsgIcon::None);
-        EXPECT_EQ(w.DbPath, LogDatabasePath(plate, AnnoCorrente));
+        EXPECT_EQ(w.DbPath, path);
         EXPECT_EQ(Handed(), before);
         EXPECT_TRUE(Form<PelmoraAnalisiConsumi>().isVisible());
     }
