@@ -14,6 +14,7 @@
 #include "core/language.h"
 #include "core/log_table.h"
 #include "core/message_box.h"
+#include "core/safe_names.h"
 #include "core/settings.h"
 #include "core/vehicle_log_database.h"
 #include "core/vehicle_registry.h"
@@ -99,8 +100,16 @@ QPushButton* AddTextButton(QWidget* parent, const char* name, int top, const QSt
     return button;
 }
 
-// The entry of a list whose text the box shows, or -1.
-int ChosenEntry(const QComboBox* list) { return list->findText(list->currentText()); }
+// The entry of a list whose text the box shows, or -1. The chosen entry
+// counts first: entries can share a text (no language file leaves every
+// month name empty).
+int ChosenEntry(const QComboBox* list)
+{
+    const int current = list->currentIndex();
+    if (current >= 0 && list->itemText(current) == list->currentText())
+        return current;
+    return list->findText(list->currentText());
+}
 
 void SetPickerDate(QDateEdit* picker, DateTime date) { picker->setDate(QDate(date.Year(), date.Month(), date.Day())); }
 
@@ -233,7 +242,8 @@ bool PelmoraAnalisiUtilizzo2::CanUnload() { return !(scanning_ && RefuseWhileBus
 
 bool PelmoraAnalisiUtilizzo2::FindVehicleDatabase(const QString& plate)
 {
-    DbPath = LogDatabasePath(plate, AnnoCorrente);
+    // A plate that cannot name a file leaves no path for Analyse to open.
+    DbPath = IsSafeNamePart(plate) ? LogDatabasePath(plate, AnnoCorrente) : QString();
     return FindVehicleLogDatabase(plate).has_value();
 }
 

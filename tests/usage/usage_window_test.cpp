@@ -254,6 +254,13 @@ TEST_F(UsageWindowTest, AnalyseNeedsAMonthAYearAndAVehicle)
     EXPECT_EQ(messages[0].text, NoDataText("AB123CD"));
     EXPECT_TRUE(messages[1].text.contains(LogDatabasePath("AB123CD", AnnoCorrente))) << qPrintable(messages[1].text);
     EXPECT_FALSE(IsBusy());
+
+    // Months whose entries share a text (no language file) count by place.
+    for (int i = 0; i < w.Cmb_mese->count(); ++i)
+        w.Cmb_mese->setItemText(i, "");
+    w.Cmb_mese->setCurrentIndex(6);
+    Analyse(w);
+    EXPECT_EQ(w.MonthStart, At(2013, 7, 1));
 }
 
 TEST_F(UsageWindowTest, AnalyseMarksTheMonthsQuarterHoursGreen)
