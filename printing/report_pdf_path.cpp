@@ -6,10 +6,19 @@
 #include <QDir>
 #include <QFileInfo>
 
+namespace {
+
+// File systems take names of 255 bytes at most; a longer plate typed into a
+// list would lose the whole report, so it is left out of the name instead.
+constexpr qsizetype kLongestNamePart = 200;
+
+} // namespace
+
 QString ReportPdfPath(const QString& folder, const QString& documentName, DateTime stamp)
 {
     QString base = QStringLiteral("Stampa_");
-    if (!documentName.isEmpty() && IsSafeNamePart(documentName))
+    if (!documentName.isEmpty() && IsSafeNamePart(documentName) &&
+        documentName.toUtf8().size() <= kLongestNamePart)
         base += documentName + u'_';
     base += FormatFileStamp(stamp);
 

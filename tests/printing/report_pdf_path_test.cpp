@@ -21,10 +21,12 @@ TEST(ReportPdfPath, NamedAfterTheVehicleAndTheTimeWithoutOverwriting)
     EXPECT_EQ(ReportPdfPath(dir.path(), "AB123CD", stamp),
               QDir(dir.path()).filePath("Stampa_AB123CD_2013-05-07 09-04-03 (2).pdf"));
 
-    // A plate that cannot be part of a file name is left out of it.
-    for (const char* plate : {"", "../AB", "A/B", "A:B"})
+    // A plate that cannot be part of a file name, or is too long for one, is
+    // left out of it.
+    const QString tooLong(300, u'A');
+    for (const QString& plate : {QString(), QStringLiteral("../AB"), QStringLiteral("A/B"), QStringLiteral("A:B"), tooLong})
         EXPECT_EQ(ReportPdfPath(dir.path(), plate, stamp), QDir(dir.path()).filePath("Stampa_2013-05-07 09-04-03.pdf"))
-            << plate;
+            << plate.toStdString();
 }
 
 } // namespace
