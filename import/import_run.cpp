@@ -70,14 +70,14 @@ public:
 private:
     void ImportLine(std::string_view line, const QString& path)
     {
-        StringCSV_to_DB(line, status_, recordingIndex_);
-        if (status_ == kStatusRecordSaved) {
+        const LoggerLineKind kind = StringCSV_to_DB(line, status_, recordingIndex_);
+        if (kind == LoggerLineKind::DataLine && status_ == kStatusRecordSaved) {
             ++recordingIndex_;
             ++totals_.records;
         } else {
-            if (status_ != kStatusColumnHeader)
+            if (kind != LoggerLineKind::ColumnHeader)
                 Report(status_, path);
-            if (status_ == kStatusRecordingHeader) {
+            if (kind == LoggerLineKind::RecordingHeader) {
                 recordingIndex_ = 0;
                 ++totals_.trips;
             }

@@ -4,9 +4,10 @@
 
 #include "core/log_table.h"
 
-void StringCSV_to_DB(std::string_view line, QString& status, float RecordingIndex)
+LoggerLineKind StringCSV_to_DB(std::string_view line, QString& status, float RecordingIndex)
 {
     const ParsedLoggerLine parsed = ParseLoggerLine(line, RecordingIndex);
     const int16_t stored = parsed.kind == LoggerLineKind::DataLine ? Funzioni::AddLogRecord(parsed.record) : int16_t{0};
     status = LoggerLineStatus(parsed, stored);
+    return parsed.kind;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "logger_line_parser.h"
+
 #include <QString>
 
 #include <string_view>
@@ -9,5 +11,6 @@
 // status tells what became of the line: "Prima riga", "Record salvato",
 // "Errore record duplicato", "intestazione", a refusal with its reason, or the
 // line itself. RecordingIndex is the position of the record within its
-// recording; counting and resetting it is the caller's work.
-void StringCSV_to_DB(std::string_view line, QString& status, float RecordingIndex);
+// recording; counting and resetting it is the caller's work. Gives the kind of
+// line: a line that merely reads like a status is no record or recording.
+LoggerLineKind StringCSV_to_DB(std::string_view line, QString& status, float RecordingIndex);

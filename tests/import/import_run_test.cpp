@@ -169,21 +169,24 @@ TEST_F(ImportRunTest, ImportingTheSameFileAgainRefusesAndReportsEveryDuplicate)
 TEST_F(ImportRunTest, LinesNotStoredAreReportedWithTheirStatusAndCounted)
 {
     // Written with LF alone, as an editor may save it.
-    const QString path = AddFile("lf.csv", "Data,Ora,ID=7\n" + DataLine(Start()) + "\n\n   \n" +
+    // Lines that merely read like a status are reported like any other.
+    const QString path = AddFile("lf.csv", "Data,Ora,ID=7\n" + DataLine(Start()) + "\nRecord salvato\nPrima riga\nintestazione\n\n   \n" +
                                                DataLine(Start().AddSeconds(1), "0,0,0,0,0,-40000,") + "\n" +
                                                DataLine(Start().AddSeconds(2)) + "\n");
     job.files.append("vanished.csv");
     const ImportResult result = Run();
     ASSERT_TRUE(result.completed);
     EXPECT_EQ(result.totals.records, 2);
-    EXPECT_EQ(result.totals.errorLines, 5);
+    EXPECT_EQ(result.totals.trips, 1);
+    EXPECT_EQ(result.totals.errorLines, 8);
     const QStringList report = ReportLines(ReportPath());
-    EXPECT_EQ(report.mid(1, 5),
-              QStringList({"Prima riga " + path, " " + path, "    " + path,
+    EXPECT_EQ(report.mid(1, 8),
+              QStringList({"Prima riga " + path, "Record salvato " + path, "Prima riga " + path,
+                           "intestazione " + path, " " + path, "    " + path,
                            "Valore fuori limite F5: " + DataLine(Start().AddSeconds(1), "0,0,0,0,0,-40000,") + " " + path,
-                           report.value(5)}));
-    EXPECT_TRUE(report.value(5).startsWith("File non leggibile: ")) << qPrintable(report.value(5));
-    EXPECT_TRUE(report.value(5).endsWith(" " + job.importFolder + "/vanished.csv"));
+                           report.value(8)}));
+    EXPECT_TRUE(report.value(8).startsWith("File non leggibile: ")) << qPrintable(report.value(8));
+    EXPECT_TRUE(report.value(8).endsWith(" " + job.importFolder + "/vanished.csv"));
     EXPECT_EQ(ReadLog(DbPath()).back().DatoPT, 1);
 }
 
