@@ -113,17 +113,20 @@ double ParseNumberIn(Text text, UnitOf unitOf)
             ++expPos;
         }
         bool sawExpDigit = false;
+        bool sawSignificantDigit = false;
         for (;; ++expPos) {
             skipExpBlanks();
             if (expPos >= size || !isDigit(expPos))
                 break;
-            // Beyond a few digits the exponent only decides between 0 and infinity.
-            if (exponent.size() < 12)
-                exponent += static_cast<char>(unit(expPos));
             sawExpDigit = true;
+            // Leading zeros say nothing; beyond a few significant digits the
+            // exponent only decides between 0 and infinity.
+            sawSignificantDigit = sawSignificantDigit || unit(expPos) != U'0';
+            if (sawSignificantDigit && exponent.size() < 12)
+                exponent += static_cast<char>(unit(expPos));
         }
         if (sawExpDigit)
-            number += exponent;
+            number += sawSignificantDigit ? exponent : exponent + '0';
     }
     return std::strtod(number.c_str(), nullptr);
 }
@@ -193,8 +196,12 @@ std::optional<double> ParseLocaleNumber(QStringView text)
     const QString trimmed = text.trimmed().toString();
     if (trimmed.isEmpty() || !OnlyNumberCharacters(trimmed))
         return std::nullopt;
+    // A group separator is refused: "0.875" typed under a locale whose point
+    // is "," would otherwise read as 875 without a word.
+    QLocale locale;
+    locale.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
-    const double value = QLocale().toDouble(trimmed, &ok);
+    const double value = locale.toDouble(trimmed, &ok);
     if (!ok || !std::isfinite(value))
         return std::nullopt;
     return value;

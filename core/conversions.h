@@ -60,7 +60,8 @@ double RoundDecimals(double value, int16_t digits);
 // optional sign and the locale's decimal separator, blanks around it allowed).
 // An empty text is not a number.
 bool IsLocaleNumber(QStringView text);
-// The text read in the locale's format; empty when it is not a number.
+// The text read in the locale's format, without group separators; empty when
+// it is not a number.
 std::optional<double> ParseLocaleNumber(QStringView text);
 // A double with a fixed number of decimals and at least one digit before the
 // locale's decimal separator ("0.000" gives "0,500" under an Italian locale).

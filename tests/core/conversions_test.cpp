@@ -22,6 +22,7 @@ TEST(ParseNumber, ReadsTheLeadingNumberWhateverTheLocale)
         {"+7", 7},         {"-.5", -0.5},     {".", 0},            {"1E3", 1000},         {"1e-2", 0.01},
         {"2D2", 200},      {"2d+1", 20},      {"3E", 3},           {"3E+", 3},            {"4 E 1", 40},
         {"65534.6,", 65534.6}, {"- 8", -8},  {"--1", 0},          {"1.5e1x", 15},
+        {"1E000000000001", 10}, {"5E-0000000000000002", 0.05}, {"7E000", 7},
     };
     for (const auto& c : cases)
         EXPECT_DOUBLE_EQ(ParseNumber(QString::fromLatin1(c.text)), c.expected) << c.text;
@@ -131,10 +132,13 @@ TEST(LocaleNumbers, TestAndParseFollowTheLocale)
     EXPECT_FALSE(IsLocaleNumber(u"abc"));
     EXPECT_FALSE(IsLocaleNumber(u"inf"));
     EXPECT_DOUBLE_EQ(*ParseLocaleNumber(u"0,5"), 0.5);
+    EXPECT_FALSE(ParseLocaleNumber(u"0.875").has_value());
+    EXPECT_FALSE(ParseLocaleNumber(u"1.500,5").has_value());
     EXPECT_EQ(LocaleFixedText(0.5, 3), QStringLiteral("0,500"));
     QLocale::setDefault(QLocale(QLocale::English, QLocale::UnitedStates));
     EXPECT_DOUBLE_EQ(*ParseLocaleNumber(u"0.5"), 0.5);
     EXPECT_FALSE(ParseLocaleNumber(u"x1").has_value());
+    EXPECT_FALSE(ParseLocaleNumber(u"0,875").has_value());
     EXPECT_EQ(LocaleFixedText(1234.5, 3), QStringLiteral("1234.500"));
     QLocale::setDefault(saved);
 }
