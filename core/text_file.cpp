@@ -1,5 +1,18 @@
 #include "text_file.h"
 
+#include <QSaveFile>
+
+namespace {
+
+QByteArray LineBytes(const QString& line)
+{
+    QByteArray bytes = line.toUtf8();
+    bytes.append("\r\n", 2);
+    return bytes;
+}
+
+} // namespace
+
 TextFileWriter::TextFileWriter(const QString& path, Mode mode) : file_(path)
 {
     const QIODevice::OpenMode openMode =
@@ -11,8 +24,7 @@ void TextFileWriter::WriteLine(const QString& line)
 {
     if (!ok_)
         return;
-    QByteArray bytes = line.toUtf8();
-    bytes.append("\r\n", 2);
+    const QByteArray bytes = LineBytes(line);
     ok_ = file_.write(bytes) == bytes.size();
 }
 
@@ -28,10 +40,17 @@ bool TextFileWriter::Close()
 
 bool WriteTextFile(const QString& path, const QStringList& lines)
 {
-    TextFileWriter writer(path, TextFileWriter::Mode::Replace);
-    for (const QString& line : lines)
-        writer.WriteLine(line);
-    return writer.Close();
+    // Written beside the file and renamed over it at the end, so a write that
+    // fails half way (a full disk) leaves the previous file whole.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return false;
+    for (const QString& line : lines) {
+        const QByteArray bytes = LineBytes(line);
+        if (file.write(bytes) != bytes.size())
+            return false;
+    }
+    return file.commit();
 }
 
 std::optional<QStringList> ReadTextLines(const QString& path)

@@ -25,7 +25,8 @@ private:
     bool ok_ = false;
 };
 
-// Writes the lines, replacing the file; false when it cannot be written.
+// Writes the lines, replacing the file whole; false, with the previous file
+// left as it was, when it cannot be written.
 bool WriteTextFile(const QString& path, const QStringList& lines);
 
 // The lines of a text file; a line ends at CR LF, CR or LF. Empty when the
