@@ -22,6 +22,8 @@ public:
     void Show();
     // Closes the window as its close box does; false when the window refused.
     bool Unload();
+    // The close button of every window: closes it as its close box does.
+    void Cmd_Close_Click() { Unload(); }
 
     // The windows of the process that are loaded, hidden ones included.
     static QList<FormWindow*> LoadedWindows();

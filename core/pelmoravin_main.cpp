@@ -98,7 +98,7 @@ void PelmoravinMain::CreateControls(QWidget* surface)
     connect(Cmd_Statistics, &QPushButton::clicked, this, [] { Launch(Launcher::Statistics); });
     connect(Cmd_Grafici, &QPushButton::clicked, this, [] { Launch(Launcher::Graph); });
     connect(Cmd_Esci, &QPushButton::clicked, this, [this] { Unload(); });
-    connect(Mnu_opzioni, &QAction::triggered, this, [] { Form<PelmoravinOption>().Show(); });
+    connect(Mnu_opzioni, &QAction::triggered, this, [this] { Mnu_opzioni_Click(); });
     connect(Mnu_About_Pelmoravin, &QAction::triggered, this, [this] { Mnu_About_Pelmoravin_Click(); });
 }
 
@@ -120,6 +120,8 @@ void PelmoravinMain::LoadButtonFaces()
     LoadButtonFace(Cmd_Trips, QStringLiteral("Trips"));
     LoadButtonFace(Cmd_Statistics, QStringLiteral("Statistics"));
 }
+
+void PelmoravinMain::Mnu_opzioni_Click() { Form<PelmoravinOption>().Show(); }
 
 void PelmoravinMain::Mnu_About_Pelmoravin_Click()
 {

@@ -28,6 +28,7 @@ public:
     void UnloadOtherForms();
 
     void Mnu_About_Pelmoravin_Click();
+    void Mnu_opzioni_Click();
 
     QPushButton* Cmd_scrivirec = nullptr;
     QPushButton* Cmd_Anagrafica = nullptr;

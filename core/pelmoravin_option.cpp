@@ -77,7 +77,7 @@ void PelmoravinOption::CreateControls(QWidget* surface)
     StoreWhenSelected(Opt_ENG, Funzioni::Lingua, 1);
     StoreWhenSelected(Opt_ESP, Funzioni::Lingua, 2);
     connect(Txt_Capacita, &QLineEdit::textChanged, this, [this] { Txt_Capacita_Change(); });
-    connect(Cmd_Close, &QPushButton::clicked, this, [this] { Unload(); });
+    connect(Cmd_Close, &QPushButton::clicked, this, [this] { Cmd_Close_Click(); });
 }
 
 void PelmoravinOption::Form_Load()

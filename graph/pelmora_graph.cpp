@@ -237,7 +237,7 @@ void PelmoraGraph::Connect()
     connect(Img_CRT, &CrtScreen::MouseDown, this, [this](Qt::MouseButton b, double px) { Img_CRT_MouseDown(b, px); });
     connect(Img_CRT, &CrtScreen::MouseMove, this, [this](Qt::MouseButtons b, double px) { Img_CRT_MouseMove(b, px); });
     connect(Img_CRT, &CrtScreen::MouseUp, this, [this](Qt::MouseButton b, double px) { Img_CRT_MouseUp(b, px); });
-    connect(Cmd_Close, &QPushButton::clicked, this, [this] { Unload(); });
+    connect(Cmd_Close, &QPushButton::clicked, this, [this] { Cmd_Close_Click(); });
 }
 
 void PelmoraGraph::Form_Load()

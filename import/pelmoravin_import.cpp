@@ -101,7 +101,7 @@ void PelmoravinImport::CreateControls(QWidget* surface)
     Cmd_TryMovement->setText(QStringLiteral("Try movement"));
 
     connect(Cmd_Import, &QPushButton::clicked, this, [this] { Cmd_Import_Click(); });
-    connect(Cmd_Close, &QPushButton::clicked, this, [this] { Unload(); });
+    connect(Cmd_Close, &QPushButton::clicked, this, [this] { Cmd_Close_Click(); });
     connect(cmd_md, &QPushButton::clicked, this, [this] { cmd_md_Click(); });
 }
 

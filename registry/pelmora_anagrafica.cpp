@@ -236,4 +236,3 @@ void PelmoraAnagrafica::Cmd_calcolaK_Click()
     Txt_Ksensore->setText(*k.value);
 }
 
-void PelmoraAnagrafica::Cmd_Close_Click() { Unload(); }

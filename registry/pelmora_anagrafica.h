@@ -26,7 +26,6 @@ public:
     void Cmd_Aggiorna_Click();
     void Cmd_Inserisci_Click();
     void Cmd_calcolaK_Click();
-    void Cmd_Close_Click();
 
     QLabel* Lbl_DB = nullptr;
     QLineEdit* Txt_Targa = nullptr;

@@ -202,8 +202,8 @@ void PelmoraAnalisiConsumi::Connect()
     connect(Cmd_ApriDati, &QPushButton::clicked, this, [this] { Cmd_ApriDati_Click(); });
     connect(Cmd_Analizza2, &QPushButton::clicked, this, [this] { Cmd_Analizza2_Click(); });
     connect(Cmd_Print, &QPushButton::clicked, this, [this] { Cmd_Print_Click(); });
-    connect(Cmd_Close, &QPushButton::clicked, this, [this] { Unload(); });
-    connect(Mnu_opzioni, &QAction::triggered, this, [] { Form<PelmoraAnalisiOption>().Show(); });
+    connect(Cmd_Close, &QPushButton::clicked, this, [this] { Cmd_Close_Click(); });
+    connect(Mnu_opzioni, &QAction::triggered, this, [this] { Mnu_opzioni_Click(); });
     connect(UpD_AnalStartH, &UpDownArrows::DownClick, this, [this] { UpD_AnalStartH_DownClick(); });
     connect(UpD_AnalStartH, &UpDownArrows::UpClick, this, [this] { UpD_AnalStartH_UpClick(); });
     connect(UpD_AnalStartMin, &UpDownArrows::DownClick, this, [this] { UpD_AnalStartMin_DownClick(); });
@@ -249,6 +249,8 @@ void PelmoraAnalisiConsumi::Cmd_ApriDati_Click()
     }
     ReadDatabaseSpan(openFileName_);
 }
+
+void PelmoraAnalisiConsumi::Mnu_opzioni_Click() { Form<PelmoraAnalisiOption>().Show(); }
 
 void PelmoraAnalisiConsumi::Cmd_Print_Click()
 {

@@ -28,6 +28,7 @@ public:
     void Cmd_Analizza2_Click();
     void Cmd_ApriDati_Click();
     void Cmd_Print_Click();
+    void Mnu_opzioni_Click();
     void UpD_AnalStartH_DownClick();
     void UpD_AnalStartH_UpClick();
     void UpD_AnalStartMin_DownClick();

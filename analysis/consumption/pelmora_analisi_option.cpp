@@ -59,7 +59,7 @@ void PelmoraAnalisiOption::CreateControls(QWidget* surface)
 
     connect(Txt_GasolioAllert, &QLineEdit::textChanged, this, [this] { Txt_GasolioAllert_Change(); });
     connect(Txt_VelocitaAllert, &QLineEdit::textChanged, this, [this] { Txt_VelocitaAllert_Change(); });
-    connect(Cmd_Close, &QPushButton::clicked, this, [this] { Unload(); });
+    connect(Cmd_Close, &QPushButton::clicked, this, [this] { Cmd_Close_Click(); });
 }
 
 void PelmoraAnalisiOption::Form_Load()

@@ -189,11 +189,11 @@ void PelmoraAnalisiUtilizzo2::Connect()
     connect(Cmb_Targa, &QComboBox::activated, this, [this] { Cmb_Targa_Click(); });
     connect(Cmd_TrackMese, &QPushButton::clicked, this, [this] { Cmd_TrackMese_Click(); });
     connect(Cmd_Statistics, &QPushButton::clicked, this, [this] { Cmd_Statistics_Click(); });
-    connect(Cmd_Close, &QPushButton::clicked, this, [this] { Unload(); });
+    connect(Cmd_Close, &QPushButton::clicked, this, [this] { Cmd_Close_Click(); });
     connect(Cmd_Print, &QPushButton::clicked, this, [this] { Cmd_Print_Click(); });
     connect(Command1, &QPushButton::clicked, this, [this] { Command1_Click(); });
     connect(Command3, &QPushButton::clicked, this, [this] { Command3_Click(); });
-    connect(Mnu_opzioni, &QAction::triggered, this, [] { Form<PelmoraAnalisiOption>().Show(); });
+    connect(Mnu_opzioni, &QAction::triggered, this, [this] { Mnu_opzioni_Click(); });
     connect(Grid1, &ChartGrid::MouseDown, this, [this](Qt::MouseButton b) { Grid1_MouseDown(b); });
     connect(Grid1, &ChartGrid::MouseMove, this, [this](Qt::MouseButtons b) { Grid1_MouseMove(b); });
     connect(Grid1, &ChartGrid::MouseUp, this, [this](Qt::MouseButton b) { Grid1_MouseUp(b); });
@@ -365,6 +365,8 @@ void PelmoraAnalisiUtilizzo2::Disegna_Attività_5m(int16_t CellState, int16_t Da
         break;
     }
 }
+
+void PelmoraAnalisiUtilizzo2::Mnu_opzioni_Click() { Form<PelmoraAnalisiOption>().Show(); }
 
 void PelmoraAnalisiUtilizzo2::Cmd_Print_Click()
 {

@@ -31,6 +31,7 @@ public:
     void Cmd_TrackMese_Click();
     void Cmd_Statistics_Click();
     void Cmd_Print_Click();
+    void Mnu_opzioni_Click();
     void Command1_Click();
     void Command3_Click();
     void Grid1_MouseDown(Qt::MouseButton button);
