@@ -2,6 +2,8 @@
 #include "vehicle_registry.h"
 
 #include <QComboBox>
+#include <QKeyEvent>
+#include <QLineEdit>
 
 #include <map>
 #include <optional>
@@ -15,6 +17,22 @@ std::map<PlateList, std::function<QComboBox*()>>& Lists()
     static std::map<PlateList, std::function<QComboBox*()>> lists;
     return lists;
 }
+
+// Enter in the box would run the plate handler for a typed text that equals
+// an entry; a typed text must choose nothing.
+class TypedTextChoosesNothing : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject*, QEvent* event) override
+    {
+        if (event->type() != QEvent::KeyPress)
+            return false;
+        const int key = static_cast<QKeyEvent*>(event)->key();
+        return key == Qt::Key_Return || key == Qt::Key_Enter;
+    }
+};
 
 QStringList RegistryPlates()
 {
@@ -57,6 +75,16 @@ void FillPlateList(std::optional<PlateList> list)
 } // namespace
 
 void RegisterPlateList(PlateList list, std::function<QComboBox*()> combo) { Lists()[list] = std::move(combo); }
+
+void SetUpPlateList(QComboBox* combo, const QString& noPlateText)
+{
+    combo->setEditable(true);
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    combo->setEditText(noPlateText);
+    auto* filter = new TypedTextChoosesNothing(combo);
+    combo->installEventFilter(filter);
+    combo->lineEdit()->installEventFilter(filter);
+}
 
 namespace Funzioni {
 

@@ -72,3 +72,7 @@ enum class PlateList { Import, Usage, Consumption, Graph };
 // Window code tells how to reach a list: the getter loads its window first
 // when it is not loaded, and is called only when there are plates to add.
 void RegisterPlateList(PlateList list, std::function<QComboBox*()> combo);
+// Makes a combo box a plate list showing its window's no-plate text. A plate
+// may be typed into it, but typing chooses none, Enter included: only a plate
+// picked from the list runs the window's plate handler.
+void SetUpPlateList(QComboBox* combo, const QString& noPlateText);

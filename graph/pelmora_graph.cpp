@@ -199,9 +199,7 @@ void PelmoraGraph::CreateVehicleControls(QWidget* surface)
 {
     Label1 = AddLabel(surface, "Label1", QRect(448, 434, 116, 20), QStringLiteral("Mezzo da analizzare :"));
     Cmb_Targa = Add<QComboBox>(surface, "Cmb_Targa", 566, 432, 150, 22);
-    Cmb_Targa->setEditable(true);
-    Cmb_Targa->setInsertPolicy(QComboBox::NoInsert);
-    Cmb_Targa->setEditText(kNoPlateChosen);
+    SetUpPlateList(Cmb_Targa, kNoPlateChosen);
     Lbl_DB = AddLabel(surface, "Lbl_DB", QRect(448, 462, 116, 20), QStringLiteral("DataBase :"));
     Txt_NomeDBGraph = AddTextBox(surface, "Txt_NomeDBGraph", QRect(566, 460, 190, 22), QStringLiteral("Text1"), true);
 

@@ -77,9 +77,7 @@ void PelmoravinImport::CreateControls(QWidget* surface)
     Label1 = AddLabel(surface, "Label1", QStringLiteral("2 - Selezione mezzo"), QStringLiteral("2002"), 6480, 780,
                       2295, 255);
     Cmb_Targa = AddControl<QComboBox>(surface, "Cmb_Targa", 6480, 1080, 2295, 315);
-    Cmb_Targa->setEditable(true);
-    Cmb_Targa->setInsertPolicy(QComboBox::NoInsert);
-    Cmb_Targa->setEditText(kNoVehicle);
+    SetUpPlateList(Cmb_Targa, kNoVehicle);
     Label4 = AddLabel(surface, "Label4", QStringLiteral("3 - Avviare Importazione"), QStringLiteral("2003"), 6480,
                       1620, 2295, 255);
     Cmd_Import = AddPictureButton(surface, "Cmd_Import", 6480, 1920, 1965, 615);

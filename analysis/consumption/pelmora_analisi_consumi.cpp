@@ -100,9 +100,7 @@ void PelmoraAnalisiConsumi::CreateControls(QWidget* surface)
     Label6 = AddLabel(surface, "Label6", 120, 150, 1935, 255, QStringLiteral("Mezzo da analizzare :"));
     SetTag(Label6, QStringLiteral("4000"));
     Cmb_Targa = AddControl<QComboBox>(surface, "Cmb_Targa", 2160, 120, 2415, 315);
-    Cmb_Targa->setEditable(true);
-    Cmb_Targa->setInsertPolicy(QComboBox::NoInsert);
-    Cmb_Targa->setEditText(kNoPlateChosen);
+    SetUpPlateList(Cmb_Targa, kNoPlateChosen);
     Picture2 = AddControl<QLabel>(surface, "Picture2", 5985, 120, 3435, 810);
     Picture2->setPixmap(QPixmap(AppPath(QStringLiteral("images/logo_main.bmp"))));
 

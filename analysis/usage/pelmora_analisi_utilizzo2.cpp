@@ -124,7 +124,8 @@ void PelmoraAnalisiUtilizzo2::CreateControls(QWidget* surface)
 
     Label6 = AddLabel(surface, "Label6", 120, 150, 1935, QStringLiteral("Mezzo da analizzare :"));
     SetTag(Label6, QStringLiteral("4000"));
-    Cmb_Targa = AddListBox(surface, "Cmb_Targa", 2160, 120, 2415);
+    Cmb_Targa = AddControl<QComboBox>(surface, "Cmb_Targa", 2160, 120, 2415, 315);
+    SetUpPlateList(Cmb_Targa, kNothingChosen);
     Picture2 = AddControl<QLabel>(surface, "Picture2", 6480, 120, 3435, 810);
     Picture2->setPixmap(QPixmap(AppPath(QStringLiteral("images/logo_main.bmp"))));
 

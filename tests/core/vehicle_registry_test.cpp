@@ -6,6 +6,8 @@
 
 #include <QComboBox>
 #include <QFileInfo>
+#include <QLineEdit>
+#include <QTest>
 
 #include <map>
 
@@ -100,6 +102,26 @@ TEST_F(VehicleRegistryTest, PlatesAreListedInTheTablesOrderAndAppendedAtEachFill
     }
     EXPECT_EQ(Items(PlateList::Import), inOrder);
     EXPECT_FALSE(AnagraficaRecordset);
+}
+
+TEST_F(VehicleRegistryTest, ATypedPlateChoosesNothingEvenWithEnter)
+{
+    QComboBox list;
+    SetUpPlateList(&list, "- - -");
+    EXPECT_EQ(list.currentText(), "- - -");
+    list.addItems({"AB123CD", "ZZ999ZZ"});
+    list.setCurrentIndex(-1);
+    int chosen = 0;
+    QObject::connect(&list, &QComboBox::activated, [&chosen] { ++chosen; });
+    list.lineEdit()->clear();
+    QTest::keyClicks(&list, "ZZ999ZZ");
+    for (QWidget* target : {static_cast<QWidget*>(&list), static_cast<QWidget*>(list.lineEdit())}) {
+        QTest::keyClick(target, Qt::Key_Return);
+        QTest::keyClick(target, Qt::Key_Enter);
+    }
+    EXPECT_EQ(chosen, 0);
+    EXPECT_EQ(list.currentText(), "ZZ999ZZ");
+    EXPECT_EQ(list.count(), 2);
 }
 
 TEST_F(VehicleRegistryTest, AnyOtherModeReadsTheRegistryAndAddsNothing)
