@@ -34,6 +34,7 @@ struct WriterState {
     int64_t maxRows = 0;
     Clock::duration maxAge{};
     int64_t rowsInTransaction = 0; // lost if the transaction is rolled back
+    int64_t rowsLost = 0;          // over the process's life
     int64_t rowsSinceAttempt = 0;
     Clock::time_point lastAttempt;
     // Set once a failure has rolled a transaction back: from then on each row
@@ -93,7 +94,9 @@ int64_t RowsLostIfRolledBack()
     if (writer.rowsInTransaction == 0 || (LogsConnection && LogsConnection->InTransaction()))
         return 0;
     writer.rowByRow = true;
-    return std::exchange(writer.rowsInTransaction, 0);
+    const int64_t lost = std::exchange(writer.rowsInTransaction, 0);
+    writer.rowsLost += lost;
+    return lost;
 }
 
 bool CommitRows()
@@ -304,6 +307,8 @@ int16_t AddLogRecord(const LogRecord& record)
 }
 
 } // namespace Funzioni
+
+int64_t LogRowsLost() { return Writer().rowsLost; }
 
 LogWriteBatch::LogWriteBatch(std::chrono::milliseconds maxAge, int64_t maxRows)
 {

@@ -72,6 +72,11 @@ int16_t AddLogRecord(const LogRecord& record);
 // the rows of the last second; the database holds every committed row. Rows
 // are readable on the open connection before their commit. Batches may nest;
 // the outermost one's limits hold.
+// Rows that AddLogRecord reported stored and a failed commit then lost with
+// its transaction, counted over the process's life; a writer that counts its
+// stored rows takes the growth of this off its count.
+int64_t LogRowsLost();
+
 class LogWriteBatch {
 public:
     static constexpr int64_t kNoRowLimit = std::numeric_limits<int64_t>::max();

@@ -175,6 +175,7 @@ ImportResult RunImport(const ImportJob& job, ImportProgress& progress)
     report.WriteHeader(job.importTime, dbPath);
     ImportRunner runner(job, progress, report);
     bool reportWritten = true;
+    const int64_t lostBefore = LogRowsLost();
     {
         // Every file's rows are committed when the file ends.
         LogWriteBatch batch;
@@ -193,6 +194,8 @@ ImportResult RunImport(const ImportJob& job, ImportProgress& progress)
 
     result.totals = runner.Totals();
     result.totals.files = fileCount;
+    // Rows reported stored that a failed commit took back are not imported.
+    result.totals.records -= LogRowsLost() - lostBefore;
     ShowMessage(ImportSummaryText(LanguageText(2006), result.totals, note), MsgIcon::Information);
     report.WriteTotals(result.totals);
     if (!report.Close()) {

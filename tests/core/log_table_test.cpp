@@ -275,6 +275,7 @@ TEST_F(LogTableTest, AFullDiskIsToldOnceWithTheRowsItLost)
                            nullptr, nullptr),
               SQLITE_OK);
     int stored = 0;
+    const int64_t lostBefore = LogRowsLost();
     {
         LogWriteBatch batch;
         for (int i = 0; i < 2000; ++i)
@@ -288,6 +289,7 @@ TEST_F(LogTableTest, AFullDiskIsToldOnceWithTheRowsItLost)
     const QRegularExpressionMatch match = told.match(messages[0].text);
     ASSERT_TRUE(match.hasMatch()) << qPrintable(messages[0].text);
     EXPECT_EQ(RowCount(path), stored - match.captured(1).toInt());
+    EXPECT_EQ(LogRowsLost() - lostBefore, match.captured(1).toInt());
     EXPECT_EQ(QueryText(path, "PRAGMA integrity_check"), "ok");
 }
 
