@@ -6,12 +6,16 @@
 #include "safe_names.h"
 #include "settings.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 std::optional<QString> FindVehicleLogDatabase(const QString& plate)
 {
     const QString path = LogDatabasePath(plate, Funzioni::AnnoCorrente);
     // A plate with a wildcard or a path in it names no vehicle's database.
-    if (IsSafeNamePart(plate) && !FindFile(path).isEmpty())
-        return path;
+    // The file is the one the import wrote, whatever the plate's letter case.
+    if (const QString stored = IsSafeNamePart(plate) ? FindFile(path) : QString(); !stored.isEmpty())
+        return QFileInfo(path).dir().filePath(stored);
     ShowMessage(QStringLiteral("Non esistono dati del mezzo targato ") + plate + QStringLiteral(" per l'anno ") +
                 Funzioni::AnnoCorrente);
     return std::nullopt;

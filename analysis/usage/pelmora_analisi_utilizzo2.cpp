@@ -245,7 +245,10 @@ bool PelmoraAnalisiUtilizzo2::FindVehicleDatabase(const QString& plate)
 {
     // A plate that cannot name a file leaves no path for Analyse to open.
     DbPath = IsSafeNamePart(plate) ? LogDatabasePath(plate, AnnoCorrente) : QString();
-    return FindVehicleLogDatabase(plate).has_value();
+    const std::optional<QString> found = FindVehicleLogDatabase(plate);
+    if (found)
+        DbPath = *found;
+    return found.has_value();
 }
 
 void PelmoraAnalisiUtilizzo2::Cmb_Targa_Click()

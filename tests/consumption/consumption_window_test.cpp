@@ -408,6 +408,17 @@ TEST_F(ConsumptionWindowTest, PlateWithoutADatabaseKeepsTheDatabaseShownBefore)
     EXPECT_EQ(w.Txt_NomeDBAnalizze->text(), path);
 }
 
+TEST_F(ConsumptionWindowTest, APlateInOtherLettersOpensTheDatabaseTheImportWrote)
+{
+    RegisterVehicles({"ab123cd"});
+    const QString path = WriteVehicleDatabase("AB123CD", TwoDaysOfRecords());
+    PelmoraAnalisiConsumi& w = Open();
+    ChoosePlate(w, "ab123cd");
+    EXPECT_TRUE(messages.empty()) << qPrintable(MessageTexts().join('\n'));
+    EXPECT_EQ(w.Txt_NomeDBAnalizze->text(), path);
+    EXPECT_EQ(w.Txt_DBdal->text(), "12/03/2013 08:05:07");
+}
+
 TEST_F(ConsumptionWindowTest, LevelLinesAccumulateOverRunsWhileTheWindowStaysLoaded)
 {
     const QString path = PathIn("DATA/levels.mdb");
