@@ -3,6 +3,7 @@
 #include "app_folder.h"
 #include "conversions.h"
 #include "db_messages.h"
+#include "message_box.h"
 
 #include <array>
 #include <set>
@@ -35,6 +36,7 @@ struct WriterState {
     Clock::duration maxAge{};
     int64_t rowsInTransaction = 0; // lost if the transaction is rolled back
     int64_t rowsLost = 0;          // over the process's life
+    int32_t lastCommitError = 0;   // of the last failed commit; 0 after a good one
     int64_t rowsSinceAttempt = 0;
     Clock::time_point lastAttempt;
     // Set once a failure has rolled a transaction back: from then on each row
@@ -108,13 +110,40 @@ bool CommitRows()
         writer.rowsInTransaction = 0;
         return true;
     }
-    if (DbResult committed = LogsConnection->Commit(); !committed) {
+    const DbResult committed = LogsConnection->Commit();
+    // Timed from the attempt's end: a commit that waited for a busy file
+    // must not make every following row wait again.
+    writer.lastAttempt = Clock::now();
+    writer.lastCommitError = committed ? 0 : committed.Error().number;
+    if (!committed) {
         // A transaction still open (the file busy) is tried again later.
         TellFailure(committed.Error(), RowsLostIfRolledBack());
         return false;
     }
     writer.rowsInTransaction = 0;
     return true;
+}
+
+// Another program reading the file holds the commit off for as long as it
+// reads; the rows already reported stored are given up only when the user
+// says so.
+bool CommitWhileTheUserRetries()
+{
+    auto busy = [] {
+        const int32_t code = Writer().lastCommitError & 0xFF;
+        return code == SQLITE_BUSY || code == SQLITE_LOCKED;
+    };
+    while (LogsConnection->InTransaction() && busy()) {
+        const QString question = QStringLiteral("Il database ") + LogsConnection->Path() +
+                                 QStringLiteral(" è in uso da un altro programma: %1 record non sono ancora salvati."
+                                                "\r\nOK per riprovare, Annulla per rinunciare a questi record.")
+                                     .arg(Writer().rowsInTransaction);
+        if (ShowMessage(question, MsgIcon::Exclamation, MsgButtons::OkCancel) != MsgResult::Ok)
+            return false;
+        if (CommitRows())
+            return true;
+    }
+    return !LogsConnection->InTransaction();
 }
 
 bool CommitDue()
@@ -124,10 +153,12 @@ bool CommitDue()
 }
 
 // Closes the table, committing its pending rows; a transaction still open
-// after a failed commit is rolled back with the connection, and told.
+// after a failed commit (and the user's retries) is rolled back with the
+// connection, and told.
 void CloseLog()
 {
-    if (LogsConnection && LogsConnection->InTransaction() && !CommitRows() && LogsConnection->InTransaction()) {
+    if (LogsConnection && LogsConnection->InTransaction() && !CommitRows() && LogsConnection->InTransaction() &&
+        !CommitWhileTheUserRetries()) {
         (void)LogsConnection->Rollback();
         TellFailure(DbError{SQLITE_ABORT, QStringLiteral("chiusura del database")}, RowsLostIfRolledBack());
     }

@@ -293,6 +293,42 @@ TEST_F(LogTableTest, AFullDiskIsToldOnceWithTheRowsItLost)
     EXPECT_EQ(QueryText(path, "PRAGMA integrity_check"), "ok");
 }
 
+// Another program reading the file holds the closing commit off: the rows
+// reported stored wait for the user, who retries or gives them up.
+TEST_F(LogTableTest, RowsHeldOffByAnotherReaderAreKeptWhileTheUserRetries)
+{
+    for (const MsgResult answer : {MsgResult::Ok, MsgResult::Cancel}) {
+        SCOPED_TRACE(answer == MsgResult::Ok ? "retry" : "give up");
+        const int64_t before = RowCount(path);
+        sqlite3* reader = nullptr;
+        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &reader), SQLITE_OK);
+        ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM Logs;", nullptr, nullptr, nullptr), SQLITE_OK);
+        QStringList questions;
+        SetMessageHook([&](const MessageRequest& m) {
+            if (m.buttons != MsgButtons::OkCancel)
+                return MsgResult::Ok;
+            questions << m.text;
+            if (answer == MsgResult::Ok)
+                sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+            return answer;
+        });
+        ASSERT_TRUE(OpenLogTable(path));
+        {
+            LogWriteBatch batch(std::chrono::hours(1));
+            for (int i = 0; i < 3; ++i)
+                ASSERT_EQ(AddLogRecord(SampleRecord(At(1, 1, 2013).AddSeconds(before + i), i)), 0);
+        }
+        CloseLogTable();
+        sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
+        sqlite3_close(reader);
+        ASSERT_EQ(questions.size(), 1);
+        EXPECT_EQ(questions[0], "Il database " + path + " è in uso da un altro programma: 3 record non sono ancora "
+                                "salvati.\r\nOK per riprovare, Annulla per rinunciare a questi record.");
+        EXPECT_EQ(RowCount(path), answer == MsgResult::Ok ? before + 3 : before);
+        EXPECT_EQ(QueryText(path, "PRAGMA integrity_check"), "ok");
+    }
+}
+
 TEST_F(LogTableTest, ABatchGroupsRowsThatTheOpenConnectionReadsBeforeTheirCommit)
 {
     ASSERT_TRUE(OpenLogTable(path));
