@@ -6,6 +6,7 @@
 #include <QRegularExpression>
 
 #include <algorithm>
+#include <cstdio>
 #include <fstream>
 #include <string>
 
@@ -40,6 +41,29 @@ double BestSeconds(const std::function<void()>& work, int repeats)
     for (int i = 0; i < repeats; ++i)
         seconds.push_back(Seconds(work));
     return Best(seconds);
+}
+
+double Median(std::vector<double> seconds)
+{
+    const auto middle = seconds.begin() + static_cast<std::ptrdiff_t>(seconds.size() / 2);
+    std::nth_element(seconds.begin(), middle, seconds.end());
+    if (seconds.size() % 2 == 1)
+        return *middle;
+    return (*middle + *std::max_element(seconds.begin(), middle)) / 2;
+}
+
+double MedianSeconds(const std::function<void()>& work, int repeats)
+{
+    std::vector<double> seconds;
+    for (int i = 0; i < repeats; ++i)
+        seconds.push_back(Seconds(work));
+    return Median(std::move(seconds));
+}
+
+void PrintBeside(const char* what, double seconds, const char* peer, double peerSeconds)
+{
+    std::printf("  %-34s median %9.3f ms   %-34s median %9.3f ms   ratio %.2fx\n", what, seconds * 1e3, peer,
+                peerSeconds * 1e3, seconds / peerSeconds);
 }
 
 std::optional<double> RunThisProgram(const QStringList& arguments)

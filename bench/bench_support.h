@@ -15,6 +15,13 @@ double Seconds(const std::function<void()>& work);
 // The best of the times: other work on the machine only ever adds time.
 double Best(const std::vector<double>& seconds);
 double BestSeconds(const std::function<void()>& work, int repeats = 5);
+// The median of the times: on a shared machine a single run is noise, and the
+// middle run is what a user feels.
+double Median(std::vector<double> seconds);
+double MedianSeconds(const std::function<void()>& work, int repeats = 5);
+// One figure beside its peer's, both medians from the same run, with the
+// ratio of ours to the peer's.
+void PrintBeside(const char* what, double seconds, const char* peer, double peerSeconds);
 
 // This benchmark's own executable run with the arguments, e.g. to write its
 // data in a child process that leaves no trace in the peak memory; the seconds
