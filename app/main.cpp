@@ -1,7 +1,7 @@
 #include "app/wiring/window_wiring.h"
-#include "core/form_window.h"
-#include "core/program_font.h"
-#include "core/pelmoravin_main.h"
+#include "core/ui/form_window.h"
+#include "core/ui/program_font.h"
+#include "core/ui/pelmoravin_main.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 #include "bench_app.h"
 
 #include "core/app_folder.h"
-#include "core/log_table.h"
+#include "core/store/log_table.h"
 #include "core/message_box.h"
 #include "core/settings.h"
 

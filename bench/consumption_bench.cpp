@@ -14,8 +14,8 @@
 #include "bench/bench_support.h"
 #include "tools/appcopy/app_folder_copy.h"
 
-#include "core/log_table.h"
-#include "core/open_file_dialog.h"
+#include "core/store/log_table.h"
+#include "core/ui/open_file_dialog.h"
 
 #include <QApplication>
 #include <QFile>

@@ -9,7 +9,7 @@
 //   worst case.
 #include "bench/bench_support.h"
 
-#include "core/log_table.h"
+#include "core/store/log_table.h"
 #include "core/message_box.h"
 
 #include <QFile>

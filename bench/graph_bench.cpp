@@ -25,8 +25,8 @@
 
 #include "core/app_folder.h"
 #include "core/conversions.h"
-#include "core/log_record.h"
-#include "core/log_table.h"
+#include "core/store/log_record.h"
+#include "core/store/log_table.h"
 
 #include <QApplication>
 #include <QCheckBox>

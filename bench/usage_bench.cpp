@@ -17,8 +17,8 @@
 #include "bench/bench_app.h"
 #include "bench/bench_support.h"
 
-#include "core/log_record.h"
-#include "core/log_table.h"
+#include "core/store/log_record.h"
+#include "core/store/log_table.h"
 
 #include <QApplication>
 #include <QComboBox>

@@ -1,7 +1,7 @@
 #include "language.h"
 
 #include "app_folder.h"
-#include "controls.h"
+#include "core/ui/controls.h"
 #include "conversions.h"
 #include "message_box.h"
 #include "settings.h"

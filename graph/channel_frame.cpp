@@ -1,6 +1,6 @@
 #include "channel_frame.h"
 
-#include "core/controls.h"
+#include "core/ui/controls.h"
 
 #include <QCheckBox>
 #include <QGroupBox>

@@ -3,8 +3,8 @@
 #include "sensor_average.h"
 
 #include "core/conversions.h"
-#include "core/log_record.h"
-#include "core/record_set.h"
+#include "core/store/log_record.h"
+#include "core/store/record_set.h"
 
 #include <limits>
 

@@ -1,6 +1,6 @@
 #include "graph_pictures.h"
 
-#include "core/raised_face.h"
+#include "core/ui/raised_face.h"
 
 #include <QPainter>
 #include <QPolygon>

@@ -7,16 +7,16 @@
 #include "graph_render.h"
 
 #include "core/app_folder.h"
-#include "core/busy_guard.h"
-#include "core/controls.h"
+#include "core/ui/busy_guard.h"
+#include "core/ui/controls.h"
 #include "core/conversions.h"
 #include "core/date_time.h"
-#include "core/log_table.h"
+#include "core/store/log_table.h"
 #include "core/message_box.h"
 #include "core/settings.h"
-#include "core/up_down_arrows.h"
-#include "core/vehicle_log_database.h"
-#include "core/vehicle_registry.h"
+#include "core/ui/up_down_arrows.h"
+#include "core/store/vehicle_log_database.h"
+#include "core/store/vehicle_registry.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -5,7 +5,7 @@
 #include "graph_navigation.h"
 #include "graph_tables.h"
 
-#include "core/form_window.h"
+#include "core/ui/form_window.h"
 
 #include <array>
 #include <cstdint>

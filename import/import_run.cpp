@@ -8,7 +8,7 @@
 #include "core/conversions.h"
 #include "core/file_utils.h"
 #include "core/language.h"
-#include "core/log_table.h"
+#include "core/store/log_table.h"
 #include "core/message_box.h"
 
 #include <QFileInfo>

@@ -2,7 +2,7 @@
 
 #include "import_run.h"
 
-#include "core/form_window.h"
+#include "core/ui/form_window.h"
 
 #include <QString>
 #include <QStringList>

@@ -2,7 +2,7 @@
 
 #include "logger_line_parser.h"
 
-#include "core/log_table.h"
+#include "core/store/log_table.h"
 
 LoggerLineKind StringCSV_to_DB(std::string_view line, QString& status, float RecordingIndex)
 {

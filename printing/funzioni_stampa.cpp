@@ -5,9 +5,9 @@
 
 #include "core/conversions.h"
 #include "core/date_time.h"
-#include "core/form_window.h"
+#include "core/ui/form_window.h"
 #include "core/message_box.h"
-#include "core/pelmoravin_main.h"
+#include "core/ui/pelmoravin_main.h"
 
 #include <QLabel>
 

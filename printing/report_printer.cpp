@@ -4,7 +4,7 @@
 #include "report_pdf_path.h"
 
 #include "core/app_folder.h"
-#include "core/controls.h"
+#include "core/ui/controls.h"
 #include "core/date_time.h"
 #include "core/message_box.h"
 

@@ -4,10 +4,10 @@
 #include "vehicle_navigation.h"
 
 #include "core/app_folder.h"
-#include "core/controls.h"
+#include "core/ui/controls.h"
 #include "core/conversions.h"
-#include "core/db_messages.h"
-#include "core/fleet_list.h"
+#include "core/store/db_messages.h"
+#include "core/store/fleet_list.h"
 #include "core/language.h"
 #include "core/message_box.h"
 #include "core/settings.h"

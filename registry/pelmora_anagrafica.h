@@ -3,7 +3,7 @@
 #include "vehicle_boxes.h"
 #include "vehicle_tables.h"
 
-#include "core/form_window.h"
+#include "core/ui/form_window.h"
 
 #include <cstdint>
 #include <optional>

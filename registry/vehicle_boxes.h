@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/vehicle_registry.h"
+#include "core/store/vehicle_registry.h"
 
 #include <QString>
 #include <QStringView>

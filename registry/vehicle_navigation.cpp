@@ -1,6 +1,6 @@
 #include "vehicle_navigation.h"
 
-#include "core/fleet_list.h"
+#include "core/store/fleet_list.h"
 
 std::optional<int16_t> PreviousVehicleIndex(int16_t index)
 {

@@ -1,6 +1,6 @@
 #include "vehicle_tables.h"
 
-#include "core/record_set.h"
+#include "core/store/record_set.h"
 
 using Funzioni::ElencoTarghe;
 using Funzioni::kMaxVehicles;

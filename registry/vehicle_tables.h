@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/fleet_list.h"
-#include "core/vehicle_registry.h"
+#include "core/store/fleet_list.h"
+#include "core/store/vehicle_registry.h"
 
 #include <array>
 #include <cstdint>

@@ -3,7 +3,7 @@
 #include "period_analysis.h"
 
 #include "core/date_time.h"
-#include "core/form_window.h"
+#include "core/ui/form_window.h"
 
 #include <cstdint>
 

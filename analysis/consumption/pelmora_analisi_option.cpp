@@ -1,9 +1,9 @@
 #include "pelmora_analisi_option.h"
 
-#include "core/controls.h"
+#include "core/ui/controls.h"
 #include "core/conversions.h"
 #include "core/date_time.h"
-#include "core/numeric_setting_box.h"
+#include "core/ui/numeric_setting_box.h"
 #include "core/settings.h"
 
 #include <QComboBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/form_window.h"
+#include "core/ui/form_window.h"
 
 class QComboBox;
 class QGroupBox;

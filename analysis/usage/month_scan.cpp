@@ -1,7 +1,7 @@
 #include "month_scan.h"
 
-#include "core/log_record.h"
-#include "core/record_set.h"
+#include "core/store/log_record.h"
+#include "core/store/record_set.h"
 
 namespace {
 

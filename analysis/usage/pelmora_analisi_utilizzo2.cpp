@@ -8,16 +8,16 @@
 #include "analysis/consumption/record_span.h"
 
 #include "core/app_folder.h"
-#include "core/busy_guard.h"
-#include "core/controls.h"
+#include "core/ui/busy_guard.h"
+#include "core/ui/controls.h"
 #include "core/conversions.h"
 #include "core/language.h"
-#include "core/log_table.h"
+#include "core/store/log_table.h"
 #include "core/message_box.h"
 #include "core/safe_names.h"
 #include "core/settings.h"
-#include "core/vehicle_log_database.h"
-#include "core/vehicle_registry.h"
+#include "core/store/vehicle_log_database.h"
+#include "core/store/vehicle_registry.h"
 #include "printing/funzioni_stampa.h"
 
 #include <QAction>

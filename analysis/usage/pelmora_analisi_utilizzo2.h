@@ -5,7 +5,7 @@
 #include "month_scan.h"
 
 #include "core/date_time.h"
-#include "core/form_window.h"
+#include "core/ui/form_window.h"
 
 #include <chrono>
 #include <cstdint>

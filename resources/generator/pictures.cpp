@@ -1,6 +1,6 @@
 #include "pictures.h"
 
-#include "core/raised_face.h"
+#include "core/ui/raised_face.h"
 
 #include <QFont>
 #include <QImage>

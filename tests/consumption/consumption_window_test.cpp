@@ -2,12 +2,12 @@
 
 #include "analysis/consumption/pelmora_analisi_consumi.h"
 #include "analysis/consumption/pelmora_analisi_option.h"
-#include "core/up_down_arrows.h"
+#include "core/ui/up_down_arrows.h"
 #include "consumption/log_fixture.h"
 
-#include "core/busy_guard.h"
-#include "core/open_file_dialog.h"
-#include "core/pelmoravin_main.h"
+#include "core/ui/busy_guard.h"
+#include "core/ui/open_file_dialog.h"
+#include "core/ui/pelmoravin_main.h"
 #include "core/settings.h"
 #include "core/text_file.h"
 

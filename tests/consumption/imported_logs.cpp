@@ -3,7 +3,7 @@
 #include "import/import_run.h"
 #include "tools/loggergen/logger_files.h"
 
-#include "core/log_table.h"
+#include "core/store/log_table.h"
 #include "core/settings.h"
 
 #include <QDir>

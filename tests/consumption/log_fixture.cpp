@@ -1,8 +1,8 @@
 #include "log_fixture.h"
 
-#include "core/log_table.h"
+#include "core/store/log_table.h"
 #include "core/settings.h"
-#include "core/vehicle_registry.h"
+#include "core/store/vehicle_registry.h"
 
 #include <QFile>
 

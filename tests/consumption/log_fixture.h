@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/date_time.h"
-#include "core/log_record.h"
+#include "core/store/log_record.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,8 +3,8 @@
 #include "analysis/consumption/period_analysis.h"
 #include "consumption/log_fixture.h"
 
-#include "core/log_table.h"
-#include "core/record_set.h"
+#include "core/store/log_table.h"
+#include "core/store/record_set.h"
 #include "core/settings.h"
 #include "core/text_file.h"
 

@@ -1,4 +1,4 @@
-#include "core/db_keyset.h"
+#include "core/store/db_keyset.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/log_record.h"
+#include "core/store/log_record.h"
 
 #include <QFile>
 #include <QString>

@@ -1,6 +1,6 @@
 #include "support/app_folder_test.h"
 
-#include "core/controls.h"
+#include "core/ui/controls.h"
 #include "core/language.h"
 #include "core/settings.h"
 #include "core/text_file.h"

@@ -1,7 +1,7 @@
 #include "db_test_support.h"
 #include "support/app_folder_test.h"
 
-#include "core/log_table.h"
+#include "core/store/log_table.h"
 
 #include <QFileInfo>
 #include <QProcess>

@@ -2,8 +2,8 @@
 
 #include "app/wiring/window_wiring.h"
 
-#include "core/busy_guard.h"
-#include "core/pelmoravin_main.h"
+#include "core/ui/busy_guard.h"
+#include "core/ui/pelmoravin_main.h"
 #include "core/settings.h"
 #include "core/text_file.h"
 

@@ -1,8 +1,8 @@
 #include "support/app_folder_test.h"
 #include "support/scoped_locale.h"
 
-#include "core/pelmoravin_main.h"
-#include "core/pelmoravin_option.h"
+#include "core/ui/pelmoravin_main.h"
+#include "core/ui/pelmoravin_option.h"
 #include "core/settings.h"
 #include "core/text_file.h"
 

@@ -1,8 +1,8 @@
 #include "db_test_support.h"
 #include "support/app_folder_test.h"
 
-#include "core/log_table.h"
-#include "core/record_set.h"
+#include "core/store/log_table.h"
+#include "core/store/record_set.h"
 
 #include <QFileInfo>
 

@@ -2,7 +2,7 @@
 #include "support/app_folder_test.h"
 
 #include "core/settings.h"
-#include "core/vehicle_registry.h"
+#include "core/store/vehicle_registry.h"
 
 #include <QComboBox>
 #include <QFileInfo>

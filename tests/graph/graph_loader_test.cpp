@@ -5,7 +5,7 @@
 #include "graph/sensor_average.h"
 
 #include "core/conversions.h"
-#include "core/log_table.h"
+#include "core/store/log_table.h"
 
 using namespace Funzioni;
 

@@ -7,9 +7,9 @@
 #include "graph/graph_pictures.h"
 #include "graph/pelmora_graph.h"
 
-#include "core/busy_guard.h"
-#include "core/log_table.h"
-#include "core/pelmoravin_main.h"
+#include "core/ui/busy_guard.h"
+#include "core/store/log_table.h"
+#include "core/ui/pelmoravin_main.h"
 #include "core/settings.h"
 #include "core/text_file.h"
 

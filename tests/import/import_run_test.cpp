@@ -4,7 +4,7 @@
 
 #include "import/import_run.h"
 
-#include "core/log_table.h"
+#include "core/store/log_table.h"
 
 #include <QDir>
 

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/date_time.h"
-#include "core/log_record.h"
-#include "core/log_table.h"
+#include "core/store/log_record.h"
+#include "core/store/log_table.h"
 
 #include <QByteArray>
 #include <QDir>

@@ -7,13 +7,13 @@
 #include "import/window_prints.h"
 #include "tools/loggergen/logger_files.h"
 
-#include "core/controls.h"
+#include "core/ui/controls.h"
 #include "core/conversions.h"
 #include "core/file_utils.h"
 #include "core/language.h"
-#include "core/pelmoravin_main.h"
+#include "core/ui/pelmoravin_main.h"
 #include "core/settings.h"
-#include "core/vehicle_registry.h"
+#include "core/store/vehicle_registry.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -3,7 +3,7 @@
 
 #include "import/string_csv_to_db.h"
 
-#include "core/log_table.h"
+#include "core/store/log_table.h"
 
 #include <array>
 

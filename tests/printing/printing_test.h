@@ -2,8 +2,8 @@
 
 #include "support/app_folder_test.h"
 
-#include "core/form_window.h"
-#include "core/pelmoravin_main.h"
+#include "core/ui/form_window.h"
+#include "core/ui/pelmoravin_main.h"
 
 #include <QString>
 #include <QStringList>

@@ -3,7 +3,7 @@
 #include "support/app_folder_test.h"
 
 #include "core/settings.h"
-#include "core/vehicle_registry.h"
+#include "core/store/vehicle_registry.h"
 #include "registry/pelmora_anagrafica.h"
 #include "registry/vehicle_boxes.h"
 

@@ -1,11 +1,11 @@
 #include "registry_test_support.h"
 #include "support/scoped_locale.h"
 
-#include "core/controls.h"
+#include "core/ui/controls.h"
 #include "core/db_test_support.h"
-#include "core/fleet_list.h"
+#include "core/store/fleet_list.h"
 #include "core/language.h"
-#include "core/pelmoravin_main.h"
+#include "core/ui/pelmoravin_main.h"
 
 #include <QLabel>
 #include <QPixmap>

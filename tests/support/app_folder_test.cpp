@@ -1,7 +1,7 @@
 #include "app_folder_test.h"
 
 #include "core/app_folder.h"
-#include "core/form_window.h"
+#include "core/ui/form_window.h"
 #include "core/settings.h"
 #include "tools/appcopy/app_folder_copy.h"
 

@@ -1,6 +1,6 @@
 #include "app/wiring/window_wiring.h"
-#include "core/form_window.h"
-#include "core/program_font.h"
+#include "core/ui/form_window.h"
+#include "core/ui/program_font.h"
 #include "printing/report_printer.h"
 
 #include <QApplication>

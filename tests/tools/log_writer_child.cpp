@@ -1,7 +1,7 @@
 // A log writer for the crash test: appends one-second rows to a log database
 // in batches and prints "committed <rows in the table>" after each commit,
 // until it is killed. Usage: pelmo_log_writer_child <database> <rows per commit>
-#include "core/log_table.h"
+#include "core/store/log_table.h"
 #include "core/message_box.h"
 
 #include <chrono>

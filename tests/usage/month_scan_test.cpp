@@ -3,7 +3,7 @@
 #include "analysis/usage/month_scan.h"
 #include "consumption/log_fixture.h"
 
-#include "core/log_table.h"
+#include "core/store/log_table.h"
 
 #include <QRandomGenerator>
 

@@ -2,9 +2,9 @@
 
 #include "analysis/consumption/pelmora_analisi_consumi.h"
 
-#include "core/log_table.h"
+#include "core/store/log_table.h"
 #include "core/settings.h"
-#include "core/up_down_arrows.h"
+#include "core/ui/up_down_arrows.h"
 
 #include <QDateEdit>
 #include <QFile>

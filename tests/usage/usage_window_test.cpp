@@ -4,10 +4,10 @@
 #include "analysis/consumption/pelmora_analisi_option.h"
 #include "analysis/usage/hour_scale_picture.h"
 
-#include "core/busy_guard.h"
-#include "core/controls.h"
-#include "core/log_table.h"
-#include "core/pelmoravin_main.h"
+#include "core/ui/busy_guard.h"
+#include "core/ui/controls.h"
+#include "core/store/log_table.h"
+#include "core/ui/pelmoravin_main.h"
 #include "core/settings.h"
 
 #include <QAction>

@@ -1,13 +1,13 @@
 #include "pelmoravin_main.h"
 
-#include "app_folder.h"
+#include "core/app_folder.h"
 #include "busy_guard.h"
 #include "controls.h"
-#include "conversions.h"
-#include "language.h"
-#include "message_box.h"
+#include "core/conversions.h"
+#include "core/language.h"
+#include "core/message_box.h"
 #include "pelmoravin_option.h"
-#include "settings.h"
+#include "core/settings.h"
 
 #include <QAction>
 #include <QGroupBox>

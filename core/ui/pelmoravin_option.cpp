@@ -1,11 +1,11 @@
 #include "pelmoravin_option.h"
 
 #include "controls.h"
-#include "conversions.h"
-#include "language.h"
+#include "core/conversions.h"
+#include "core/language.h"
 #include "numeric_setting_box.h"
 #include "pelmoravin_main.h"
-#include "settings.h"
+#include "core/settings.h"
 
 #include <QGroupBox>
 #include <QLabel>

@@ -1,5 +1,5 @@
-#include "settings.h"
-#include "vehicle_registry.h"
+#include "core/settings.h"
+#include "core/store/vehicle_registry.h"
 
 #include <QComboBox>
 #include <QKeyEvent>

@@ -1,6 +1,6 @@
 #include "db_messages.h"
 
-#include "message_box.h"
+#include "core/message_box.h"
 
 void ShowDatabaseError(const DbError& error)
 {

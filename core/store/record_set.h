@@ -1,6 +1,6 @@
 #pragma once
 
-#include "date_time.h"
+#include "core/date_time.h"
 #include "db_connection.h"
 #include "db_error.h"
 #include "db_file_stamp.h"

@@ -1,7 +1,7 @@
 #include "numeric_setting_box.h"
 
-#include "conversions.h"
-#include "message_box.h"
+#include "core/conversions.h"
+#include "core/message_box.h"
 
 std::optional<int16_t> NumericSettingValue(QStringView text)
 {

@@ -1,9 +1,9 @@
 #include "log_table.h"
 
-#include "app_folder.h"
-#include "conversions.h"
+#include "core/app_folder.h"
+#include "core/conversions.h"
 #include "db_messages.h"
-#include "message_box.h"
+#include "core/message_box.h"
 
 #include <array>
 #include <set>

@@ -1,6 +1,6 @@
 #include "busy_guard.h"
 
-#include "message_box.h"
+#include "core/message_box.h"
 
 namespace {
 int busyDepth = 0;

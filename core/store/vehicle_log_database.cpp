@@ -1,10 +1,10 @@
 #include "vehicle_log_database.h"
 
-#include "file_utils.h"
+#include "core/file_utils.h"
 #include "log_table.h"
-#include "message_box.h"
-#include "safe_names.h"
-#include "settings.h"
+#include "core/message_box.h"
+#include "core/safe_names.h"
+#include "core/settings.h"
 
 #include <QDir>
 #include <QFileInfo>

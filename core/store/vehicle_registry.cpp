@@ -1,7 +1,7 @@
 #include "vehicle_registry.h"
 
 #include "db_messages.h"
-#include "message_box.h"
+#include "core/message_box.h"
 
 #include <array>
 
