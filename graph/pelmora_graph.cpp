@@ -16,7 +16,7 @@
 #include "core/settings.h"
 #include "core/ui/up_down_arrows.h"
 #include "core/store/vehicle_log_database.h"
-#include "core/store/vehicle_registry.h"
+#include "core/ui/plate_lists.h"
 
 #include <QAction>
 #include <QCheckBox>

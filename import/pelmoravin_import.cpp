@@ -14,7 +14,7 @@
 #include "core/store/log_table.h"
 #include "core/message_box.h"
 #include "core/settings.h"
-#include "core/store/vehicle_registry.h"
+#include "core/ui/plate_lists.h"
 
 #include <QComboBox>
 #include <QCoreApplication>

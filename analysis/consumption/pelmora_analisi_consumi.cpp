@@ -15,7 +15,7 @@
 #include "core/ui/open_file_dialog.h"
 #include "core/store/vehicle_log_database.h"
 #include "core/ui/up_down_arrows.h"
-#include "core/store/vehicle_registry.h"
+#include "core/ui/plate_lists.h"
 #include "printing/funzioni_stampa.h"
 
 #include <QAction>

@@ -17,7 +17,7 @@
 #include "core/safe_names.h"
 #include "core/settings.h"
 #include "core/store/vehicle_log_database.h"
-#include "core/store/vehicle_registry.h"
+#include "core/ui/plate_lists.h"
 #include "printing/funzioni_stampa.h"
 
 #include <QAction>

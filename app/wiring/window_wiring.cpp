@@ -3,7 +3,7 @@
 #include "analysis/consumption/pelmora_analisi_consumi.h"
 #include "analysis/usage/pelmora_analisi_utilizzo2.h"
 #include "core/ui/pelmoravin_main.h"
-#include "core/store/vehicle_registry.h"
+#include "core/ui/plate_lists.h"
 #include "graph/pelmora_graph.h"
 #include "import/pelmoravin_import.h"
 #include "registry/pelmora_anagrafica.h"

@@ -5,10 +5,7 @@
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
-
-class QComboBox;
 
 // One row of table Anagrafica in the registry database: a vehicle of the fleet.
 struct VehicleRecord {
@@ -58,21 +55,4 @@ bool UpdateVehicleRecord(const VehicleRecord& vehicle);
 // telling the user, when the plate is there already or the write fails.
 bool AddVehicleRecord(const VehicleRecord& vehicle);
 
-// Append every plate of the registry (PathAnagrafica), in the table's order,
-// to the plate list of the import window, or of the window that the mode
-// names: 1 usage chart, 2 consumption, 3 graph. Any other mode reads the
-// registry and adds nothing. Lists are not cleared first.
-void LoadImportVehicleList();
-void FillVehicleCombo(int16_t mode);
-
 } // namespace Funzioni
-
-// The plate lists (Cmb_Targa) of the windows that choose a vehicle.
-enum class PlateList { Import, Usage, Consumption, Graph };
-// Window code tells how to reach a list: the getter loads its window first
-// when it is not loaded, and is called only when there are plates to add.
-void RegisterPlateList(PlateList list, std::function<QComboBox*()> combo);
-// Makes a combo box a plate list showing its window's no-plate text. A plate
-// may be typed into it, but typing chooses none, Enter included: only a plate
-// picked from the list runs the window's plate handler.
-void SetUpPlateList(QComboBox* combo, const QString& noPlateText);

@@ -1,3 +1,5 @@
+#include "plate_lists.h"
+
 #include "core/settings.h"
 #include "core/store/vehicle_registry.h"
 

@@ -3,6 +3,7 @@
 
 #include "core/settings.h"
 #include "core/store/vehicle_registry.h"
+#include "core/ui/plate_lists.h"
 
 #include <QComboBox>
 #include <QFileInfo>
