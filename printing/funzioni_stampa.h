@@ -2,7 +2,7 @@
 
 #include "easy_print.h"
 
-#include "analysis/usage/activity_map.h"
+#include "core/activity_map.h"
 #include "core/date_time.h"
 
 #include <QString>

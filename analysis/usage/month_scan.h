@@ -1,6 +1,6 @@
 #pragma once
 
-#include "activity_map.h"
+#include "core/activity_map.h"
 
 #include <cstdint>
 #include <vector>

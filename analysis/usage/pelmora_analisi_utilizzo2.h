@@ -1,6 +1,6 @@
 #pragma once
 
-#include "activity_map.h"
+#include "core/activity_map.h"
 #include "chart_period.h"
 #include "month_scan.h"
 
