@@ -41,45 +41,19 @@ constexpr int kCrtTop = 0;
 constexpr int kReplayInterval = 250; // ms
 constexpr int kRightColumn = 762;
 
-template <class C>
-C* Add(QWidget* parent, const char* name, int left, int top, int width, int height)
+// The figures beside and under the plot, white on the window's grey.
+QLabel* AddScaleLabel(QWidget* parent, const char* name, QRect geometry, const QString& text, Qt::Alignment alignment)
 {
-    auto* control = new C(parent);
-    control->setObjectName(QLatin1String(name));
-    control->setGeometry(left, top, width, height);
-    return control;
-}
-
-QLabel* AddLabel(QWidget* parent, const char* name, QRect geometry, const QString& text,
-                 Qt::Alignment alignment = Qt::AlignLeft | Qt::AlignVCenter)
-{
-    auto* label = Add<QLabel>(parent, name, geometry.x(), geometry.y(), geometry.width(), geometry.height());
-    label->setText(text);
+    auto* label = AddLabel(parent, name, geometry, text, Qt::white);
     label->setAlignment(alignment);
-    SetTextColour(label, Qt::white);
     return label;
-}
-
-QLineEdit* AddTextBox(QWidget* parent, const char* name, QRect geometry, const QString& text, bool readOnly)
-{
-    auto* box = Add<QLineEdit>(parent, name, geometry.x(), geometry.y(), geometry.width(), geometry.height());
-    box->setText(text);
-    box->setReadOnly(readOnly);
-    return box;
 }
 
 QWidget* AddFilled(QWidget* parent, const char* name, QRect geometry, const QColor& colour)
 {
-    auto* shape = Add<QWidget>(parent, name, geometry.x(), geometry.y(), geometry.width(), geometry.height());
+    auto* shape = AddControl<QWidget>(parent, name, geometry);
     SetBackground(shape, colour);
     return shape;
-}
-
-QPushButton* AddButton(QWidget* parent, const char* name, QRect geometry, const QString& caption)
-{
-    auto* button = Add<QPushButton>(parent, name, geometry.x(), geometry.y(), geometry.width(), geometry.height());
-    button->setText(caption);
-    return button;
 }
 
 QPushButton* AddImageButton(QWidget* parent, const char* name, QRect geometry, const QImage& picture)
@@ -89,14 +63,6 @@ QPushButton* AddImageButton(QWidget* parent, const char* name, QRect geometry, c
     button->setIconSize(geometry.size());
     button->setFlat(true);
     return button;
-}
-
-QGroupBox* AddFrame(QWidget* parent, const char* name, QRect geometry, const QString& caption)
-{
-    auto* frame = Add<QGroupBox>(parent, name, geometry.x(), geometry.y(), geometry.width(), geometry.height());
-    frame->setTitle(caption);
-    SetTextColour(frame, Qt::white);
-    return frame;
 }
 
 } // namespace
@@ -129,7 +95,7 @@ void PelmoraGraph::CreateControls(QWidget* surface)
 
 void PelmoraGraph::CreatePlotControls(QWidget* surface)
 {
-    Img_CRT = Add<CrtScreen>(surface, "Img_CRT", kCrtLeft, kCrtTop, kCrtWidth, kCrtHeight);
+    Img_CRT = AddControl<CrtScreen>(surface, "Img_CRT", QRect(kCrtLeft, kCrtTop, kCrtWidth, kCrtHeight));
     const QColor black(0, 0, 0);
     Shape1 = AddFilled(surface, "Shape1", QRect(kCrtLeft, 0, 9, kCrtHeight), black);
     Shape2 = AddFilled(surface, "Shape2", QRect(kCrtLeft, 402, kCrtWidth + 10, 8), black);
@@ -137,16 +103,16 @@ void PelmoraGraph::CreatePlotControls(QWidget* surface)
 
     // Right-aligned beside the plot, centred on their heights.
     const Qt::Alignment right = Qt::AlignRight | Qt::AlignVCenter;
-    LblYMax = AddLabel(surface, "LblYMax", QRect(0, 0, 30, 14), QStringLiteral("400"), right);
-    LblYmedmax = AddLabel(surface, "LblYmedmax", QRect(0, 93, 30, 14), QStringLiteral("300"), right);
-    LblYmed = AddLabel(surface, "LblYmed", QRect(0, 193, 30, 14), QStringLiteral("200"), right);
-    LblYminmed = AddLabel(surface, "LblYminmed", QRect(0, 293, 30, 14), QStringLiteral("100"), right);
-    LblYmin = AddLabel(surface, "LblYmin", QRect(0, 393, 30, 14), QStringLiteral("0"), right);
-    Lblunit = AddLabel(surface, "Lblunit", QRect(0, 16, 30, 14), QStringLiteral("unit"), right);
+    LblYMax = AddScaleLabel(surface, "LblYMax", QRect(0, 0, 30, 14), QStringLiteral("400"), right);
+    LblYmedmax = AddScaleLabel(surface, "LblYmedmax", QRect(0, 93, 30, 14), QStringLiteral("300"), right);
+    LblYmed = AddScaleLabel(surface, "LblYmed", QRect(0, 193, 30, 14), QStringLiteral("200"), right);
+    LblYminmed = AddScaleLabel(surface, "LblYminmed", QRect(0, 293, 30, 14), QStringLiteral("100"), right);
+    LblYmin = AddScaleLabel(surface, "LblYmin", QRect(0, 393, 30, 14), QStringLiteral("0"), right);
+    Lblunit = AddScaleLabel(surface, "Lblunit", QRect(0, 16, 30, 14), QStringLiteral("unit"), right);
 
     const Qt::Alignment centred = Qt::AlignHCenter | Qt::AlignVCenter;
     const auto timeLabel = [&](const char* name, int centre) {
-        return AddLabel(surface, name, QRect(centre - 56, 411, 112, 14), QLatin1String(name), centred);
+        return AddScaleLabel(surface, name, QRect(centre - 56, 411, 112, 14), QLatin1String(name), centred);
     };
     LblXmin = timeLabel("LblXmin", 58);
     LblXminmed = timeLabel("LblXminmed", 212);
@@ -160,7 +126,7 @@ void PelmoraGraph::CreatePlotControls(QWidget* surface)
     Line2 = AddFilled(surface, "Line2", QRect(kPlotLeft, 437, 89, 1), white);
     Line3 = AddFilled(surface, "Line3", QRect(kPlotLeft + 88, 432, 1, 6), white);
     Cmdpiu_x = AddButton(surface, "Cmdpiu_x", QRect(24, 444, 22, 22), QStringLiteral("+"));
-    Txtscalax = AddTextBox(surface, "Txtscalax", QRect(48, 444, 58, 22), QString(), true);
+    Txtscalax = AddReadOnlyBox(surface, "Txtscalax", QRect(48, 444, 58, 22), QString());
     Txtscalax->setAlignment(Qt::AlignCenter);
     Cmdmeno_x = AddButton(surface, "Cmdmeno_x", QRect(108, 444, 22, 22), QStringLiteral("-"));
 
@@ -171,19 +137,17 @@ void PelmoraGraph::CreatePlotControls(QWidget* surface)
 
 void PelmoraGraph::CreateNavigationControls(QWidget* surface)
 {
-    FrmTime = AddFrame(surface, "FrmTime", QRect(kRightColumn, 346, kChannelFrameWidth, 50), QStringLiteral("Orario"));
-    Txt_punt_orario = AddTextBox(FrmTime, "Txt_punt_orario", QRect(6, 20, 192, 22), QString(), true);
+    FrmTime = AddFrame(surface, "FrmTime", QRect(kRightColumn, 346, kChannelFrameWidth, 50), QStringLiteral("Orario"),
+                       Qt::white);
+    Txt_punt_orario = AddReadOnlyBox(FrmTime, "Txt_punt_orario", QRect(6, 20, 192, 22), QString());
 
-    Frame1 = AddFrame(surface, "Frame1", QRect(140, 428, 250, 74), QStringLiteral("Vai a:"));
-    Txt_DisplayStartH = AddTextBox(Frame1, "Txt_DisplayStartH", QRect(8, 18, 26, 22), QStringLiteral("00"), false);
-    UpD_DisplayStartH = Add<UpDownArrows>(Frame1, "UpD_DisplayStartH", 34, 18, 14, 22);
-    Txt_DisplayStartMin = AddTextBox(Frame1, "Txt_DisplayStartMin", QRect(54, 18, 26, 22), QStringLiteral("00"), false);
-    UpD_DisplayStartMin = Add<UpDownArrows>(Frame1, "UpD_DisplayStartMin", 80, 18, 14, 22);
-    Txt_dacaricare = AddTextBox(Frame1, "Txt_dacaricare", QRect(100, 18, 30, 22), QStringLiteral("0"), false);
-    DTP_DisplayStartDate = Add<QDateEdit>(Frame1, "DTP_DisplayStartDate", 8, 45, 110, 22);
-    DTP_DisplayStartDate->setCalendarPopup(true);
-    DTP_DisplayStartDate->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    DTP_DisplayStartDate->setDate(QDate::currentDate());
+    Frame1 = AddFrame(surface, "Frame1", QRect(140, 428, 250, 74), QStringLiteral("Vai a:"), Qt::white);
+    Txt_DisplayStartH = AddTextBox(Frame1, "Txt_DisplayStartH", QRect(8, 18, 26, 22), QStringLiteral("00"));
+    UpD_DisplayStartH = AddControl<UpDownArrows>(Frame1, "UpD_DisplayStartH", QRect(34, 18, 14, 22));
+    Txt_DisplayStartMin = AddTextBox(Frame1, "Txt_DisplayStartMin", QRect(54, 18, 26, 22), QStringLiteral("00"));
+    UpD_DisplayStartMin = AddControl<UpDownArrows>(Frame1, "UpD_DisplayStartMin", QRect(80, 18, 14, 22));
+    Txt_dacaricare = AddTextBox(Frame1, "Txt_dacaricare", QRect(100, 18, 30, 22), QStringLiteral("0"));
+    DTP_DisplayStartDate = AddDatePicker(Frame1, "DTP_DisplayStartDate", QRect(8, 45, 110, 22));
     Cmd_carica = AddButton(Frame1, "Cmd_carica", QRect(140, 42, 100, 26), QStringLiteral("Carica"));
 
     const QRect replay(398, 434, 42, 42);
@@ -197,14 +161,14 @@ void PelmoraGraph::CreateNavigationControls(QWidget* surface)
 
 void PelmoraGraph::CreateVehicleControls(QWidget* surface)
 {
-    Label1 = AddLabel(surface, "Label1", QRect(448, 434, 116, 20), QStringLiteral("Mezzo da analizzare :"));
-    Cmb_Targa = Add<QComboBox>(surface, "Cmb_Targa", 566, 432, 150, 22);
+    Label1 = AddLabel(surface, "Label1", QRect(448, 434, 116, 20), QStringLiteral("Mezzo da analizzare :"), Qt::white);
+    Cmb_Targa = AddControl<QComboBox>(surface, "Cmb_Targa", QRect(566, 432, 150, 22));
     SetUpPlateList(Cmb_Targa, kNoPlateChosen);
-    Lbl_DB = AddLabel(surface, "Lbl_DB", QRect(448, 462, 116, 20), QStringLiteral("DataBase :"));
-    Txt_NomeDBGraph = AddTextBox(surface, "Txt_NomeDBGraph", QRect(566, 460, 190, 22), QStringLiteral("Text1"), true);
+    Lbl_DB = AddLabel(surface, "Lbl_DB", QRect(448, 462, 116, 20), QStringLiteral("DataBase :"), Qt::white);
+    Txt_NomeDBGraph = AddReadOnlyBox(surface, "Txt_NomeDBGraph", QRect(566, 460, 190, 22), QStringLiteral("Text1"));
 
-    FrmLogo = AddFrame(surface, "FrmLogo", QRect(kRightColumn + 6, 428, 118, 74), QString());
-    Picture2 = Add<QLabel>(FrmLogo, "Picture2", 4, 12, 110, 56);
+    FrmLogo = AddFrame(surface, "FrmLogo", QRect(kRightColumn + 6, 428, 118, 74), QString(), Qt::white);
+    Picture2 = AddControl<QLabel>(FrmLogo, "Picture2", QRect(4, 12, 110, 56));
     Picture2->setPixmap(QPixmap(AppPath(QStringLiteral("images/logo_main.bmp"))));
     Picture2->setScaledContents(true);
     const QRect close(kRightColumn + 130, 444, 70, 44);

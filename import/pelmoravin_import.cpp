@@ -34,22 +34,19 @@ const QString kNoVehicle = QStringLiteral("- - -");
 const QString kNoticeTitle = QStringLiteral("Avviso");
 const QColor kGreyText = WinColor(0x00C0C0C0);
 
-QLabel* AddLabel(QWidget* parent, const char* name, const QString& text, const QString& tag, int left, int top,
-                 int width, int height)
+// The window's captions wrap within their place and take their language text by tag.
+QLabel* AddWrappedLabel(QWidget* parent, const char* name, const QString& text, const QString& tag, int left, int top,
+                        int width, int height)
 {
-    auto* label = AddControl<QLabel>(parent, name, left, top, width, height);
-    label->setText(text);
+    auto* label = AddLabel(parent, name, TwipsRect(left, top, width, height), text, Qt::white);
     label->setWordWrap(true);
     SetTag(label, tag);
-    SetTextColour(label, Qt::white);
     return label;
 }
 
-QProgressBar* AddProgressBar(QWidget* parent, const char* name, int top)
+QProgressBar* AddWideProgressBar(QWidget* parent, const char* name, int top)
 {
-    auto* bar = AddControl<QProgressBar>(parent, name, 120, top, 8655, 255);
-    bar->setRange(0, 100);
-    bar->setValue(0);
+    auto* bar = AddProgressBar(parent, name, TwipsRect(120, top, 8655, 255));
     bar->setTextVisible(false);
     return bar;
 }
@@ -74,16 +71,16 @@ void PelmoravinImport::CreateControls(QWidget* surface)
 
     Picture2 = AddControl<QLabel>(surface, "Picture2", 6480, 120, 2085, 435);
     Picture2->setPixmap(QPixmap(AppPath(QStringLiteral("images/logo_import.bmp"))));
-    Label1 = AddLabel(surface, "Label1", QStringLiteral("2 - Selezione mezzo"), QStringLiteral("2002"), 6480, 780,
-                      2295, 255);
+    Label1 = AddWrappedLabel(surface, "Label1", QStringLiteral("2 - Selezione mezzo"), QStringLiteral("2002"), 6480,
+                             780, 2295, 255);
     Cmb_Targa = AddControl<QComboBox>(surface, "Cmb_Targa", 6480, 1080, 2295, 315);
     SetUpPlateList(Cmb_Targa, kNoVehicle);
-    Label4 = AddLabel(surface, "Label4", QStringLiteral("3 - Avviare Importazione"), QStringLiteral("2003"), 6480,
-                      1620, 2295, 255);
+    Label4 = AddWrappedLabel(surface, "Label4", QStringLiteral("3 - Avviare Importazione"), QStringLiteral("2003"),
+                             6480, 1620, 2295, 255);
     Cmd_Import = AddPictureButton(surface, "Cmd_Import", 6480, 1920, 1965, 615);
 
-    Prb_running = AddProgressBar(surface, "Prb_running", 3840);
-    Prb_Import = AddProgressBar(surface, "Prb_Import", 4200);
+    Prb_running = AddWideProgressBar(surface, "Prb_running", 3840);
+    Prb_Import = AddWideProgressBar(surface, "Prb_Import", 4200);
     Prb_Import->hide();
 
     Lst_File = AddControl<QListWidget>(surface, "Lst_File", 120, 4560, 5055, 3855);
@@ -91,12 +88,11 @@ void PelmoravinImport::CreateControls(QWidget* surface)
     Cmd_Close = AddPictureButton(surface, "Cmd_Close", 6810, 7560, 1965, 615);
 
     // Beyond the window's width: they show when it is widened.
-    cmd_md = AddControl<QPushButton>(surface, "cmd_md", 9060, 480, 1455, 375);
-    cmd_md->setText(QStringLiteral("MD"));
-    Cmd_importriga = AddControl<QPushButton>(surface, "Cmd_importriga", 9060, 960, 1455, 375);
-    Cmd_importriga->setText(QStringLiteral("Import_Riga"));
-    Cmd_TryMovement = AddControl<QPushButton>(surface, "Cmd_TryMovement", 9060, 1440, 1455, 375);
-    Cmd_TryMovement->setText(QStringLiteral("Try movement"));
+    cmd_md = AddButton(surface, "cmd_md", TwipsRect(9060, 480, 1455, 375), QStringLiteral("MD"));
+    Cmd_importriga =
+        AddButton(surface, "Cmd_importriga", TwipsRect(9060, 960, 1455, 375), QStringLiteral("Import_Riga"));
+    Cmd_TryMovement =
+        AddButton(surface, "Cmd_TryMovement", TwipsRect(9060, 1440, 1455, 375), QStringLiteral("Try movement"));
 
     connect(Cmd_Import, &QPushButton::clicked, this, [this] { Cmd_Import_Click(); });
     connect(Cmd_Close, &QPushButton::clicked, this, [this] { Cmd_Close_Click(); });
@@ -105,12 +101,12 @@ void PelmoravinImport::CreateControls(QWidget* surface)
 
 void PelmoravinImport::CreateLists(QWidget* surface)
 {
-    Label3 = AddLabel(surface, "Label3", QStringLiteral("1 - Selezione chiave"), QStringLiteral("2000"), 120, 480,
-                      3615, 255);
+    Label3 = AddWrappedLabel(surface, "Label3", QStringLiteral("1 - Selezione chiave"), QStringLiteral("2000"), 120,
+                             480, 3615, 255);
     Drive1 = AddControl<QComboBox>(surface, "Drive1", 120, 780, 3615, 315);
     Dir = AddControl<FolderList>(surface, "Dir", 120, 1140, 3615, 2535);
-    Label2 = AddLabel(surface, "Label2", QStringLiteral("Lista  File presenti"), QStringLiteral("2001"), 3855, 480,
-                      2415, 255);
+    Label2 = AddWrappedLabel(surface, "Label2", QStringLiteral("Lista  File presenti"), QStringLiteral("2001"), 3855,
+                             480, 2415, 255);
     SetTextColour(Label2, kGreyText);
     File = AddControl<FileList>(surface, "File", 3855, 780, 2415, 2895);
 
@@ -124,16 +120,15 @@ void PelmoravinImport::CreateLists(QWidget* surface)
 
 void PelmoravinImport::CreateReport(QWidget* surface)
 {
-    FrmReport = AddControl<QGroupBox>(surface, "FrmReport", 5295, 4560, 3480, 2775);
-    FrmReport->setTitle(QStringLiteral("Report"));
-    SetTextColour(FrmReport, Qt::white);
-    Lbl_Nfile = AddLabel(FrmReport, "Lbl_Nfile", QStringLiteral("N° File importati"), QStringLiteral("2007"), 120,
-                         360, 3240, 495);
-    Lbl_NViaggi = AddLabel(FrmReport, "Lbl_NViaggi", QStringLiteral("N° Viaggi identificato;"),
+    FrmReport = AddFrame(surface, "FrmReport", TwipsRect(5295, 4560, 3480, 2775), QStringLiteral("Report"), Qt::white);
+    Lbl_Nfile = AddWrappedLabel(FrmReport, "Lbl_Nfile", QStringLiteral("N° File importati"), QStringLiteral("2007"),
+                                120, 360, 3240, 495);
+    Lbl_NViaggi = AddWrappedLabel(FrmReport, "Lbl_NViaggi", QStringLiteral("N° Viaggi identificato;"),
                            QStringLiteral("2008"), 120, 960, 3240, 495);
-    Lbl_TempoImportato = AddLabel(FrmReport, "Lbl_TempoImportato", QStringLiteral("Tempo registrazioni  importato"),
-                                  QStringLiteral("2009"), 120, 1560, 3240, 495);
-    Lbl_Errstr = AddLabel(FrmReport, "Lbl_Errstr", QStringLiteral("Errori in elaborazione stringhe"),
+    Lbl_TempoImportato =
+        AddWrappedLabel(FrmReport, "Lbl_TempoImportato", QStringLiteral("Tempo registrazioni  importato"),
+                        QStringLiteral("2009"), 120, 1560, 3240, 495);
+    Lbl_Errstr = AddWrappedLabel(FrmReport, "Lbl_Errstr", QStringLiteral("Errori in elaborazione stringhe"),
                           QStringLiteral("2010"), 120, 2160, 3240, 495);
 }
 

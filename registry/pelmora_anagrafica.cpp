@@ -44,23 +44,6 @@ private:
     bool open_;
 };
 
-QLabel* AddLabel(QWidget* parent, const char* name, int left, int top, int width, int height, const QString& caption,
-                 const char* tag)
-{
-    auto* label = AddControl<QLabel>(parent, name, left, top, width, height);
-    label->setText(caption);
-    SetTag(label, QString::fromLatin1(tag));
-    return label;
-}
-
-QPushButton* AddButton(QWidget* parent, const char* name, int left, int top, int width, int height,
-                       const QString& caption)
-{
-    auto* button = AddControl<QPushButton>(parent, name, left, top, width, height);
-    button->setText(caption);
-    return button;
-}
-
 void Refuse(const QString& problem, const QString& notDone)
 {
     ShowMessage(problem + QStringLiteral("\r\n") + notDone, MsgIcon::Exclamation);
@@ -78,24 +61,32 @@ void PelmoraAnagrafica::CreateControls(QWidget* surface)
 {
     SetDesignSize(6360, 5430);
 
-    Lbl_DB = AddLabel(surface, "Lbl_DB", 120, 165, 1695, 255, QStringLiteral("Targa:"), "3000");
+    Lbl_DB = AddLabel(surface, "Lbl_DB", TwipsRect(120, 165, 1695, 255), QStringLiteral("Targa:"));
+    SetTag(Lbl_DB, QStringLiteral("3000"));
     Txt_Targa = AddControl<QLineEdit>(surface, "Txt_Targa", 1920, 120, 2055, 345);
-    Cmd_menoLista = AddButton(surface, "Cmd_menoLista", 4080, 120, 495, 345, QStringLiteral("-"));
-    Cmd_piuLista = AddButton(surface, "Cmd_piuLista", 4620, 120, 495, 345, QStringLiteral("+"));
-    Label3 = AddLabel(surface, "Label3", 120, 645, 1695, 255, QStringLiteral("Marca - Modello"), "3001");
+    Cmd_menoLista = AddButton(surface, "Cmd_menoLista", TwipsRect(4080, 120, 495, 345), QStringLiteral("-"));
+    Cmd_piuLista = AddButton(surface, "Cmd_piuLista", TwipsRect(4620, 120, 495, 345), QStringLiteral("+"));
+    Label3 = AddLabel(surface, "Label3", TwipsRect(120, 645, 1695, 255), QStringLiteral("Marca - Modello"));
+    SetTag(Label3, QStringLiteral("3001"));
     Txt_MarcaModello = AddControl<QLineEdit>(surface, "Txt_MarcaModello", 1920, 600, 4320, 345);
-    Label7 = AddLabel(surface, "Label7", 120, 1125, 1695, 255, QStringLiteral("Altre info"), "3002");
+    Label7 = AddLabel(surface, "Label7", TwipsRect(120, 1125, 1695, 255), QStringLiteral("Altre info"));
+    SetTag(Label7, QStringLiteral("3002"));
     Txt_AltreInfo = AddControl<QLineEdit>(surface, "Txt_AltreInfo", 1920, 1080, 4320, 345);
 
-    Label2 = AddLabel(surface, "Label2", 120, 1725, 2535, 255, QStringLiteral("Capacità Serbatoio [Litri]"), "3003");
+    Label2 = AddLabel(surface, "Label2", TwipsRect(120, 1725, 2535, 255), QStringLiteral("Capacità Serbatoio [Litri]"));
+    SetTag(Label2, QStringLiteral("3003"));
     Txt_Capacita = AddControl<QLineEdit>(surface, "Txt_Capacita", 2760, 1680, 1215, 345);
-    Label4 = AddLabel(surface, "Label4", 120, 2205, 2535, 255, QStringLiteral("Altezza Serbatoio [mm]"), "3004");
+    Label4 = AddLabel(surface, "Label4", TwipsRect(120, 2205, 2535, 255), QStringLiteral("Altezza Serbatoio [mm]"));
+    SetTag(Label4, QStringLiteral("3004"));
     Txt_Altezza = AddControl<QLineEdit>(surface, "Txt_Altezza", 2760, 2160, 1215, 345);
-    Label5 = AddLabel(surface, "Label5", 120, 2685, 2535, 255, QStringLiteral("Coefficente Gasolio"), "3005");
+    Label5 = AddLabel(surface, "Label5", TwipsRect(120, 2685, 2535, 255), QStringLiteral("Coefficente Gasolio"));
+    SetTag(Label5, QStringLiteral("3005"));
     Txt_KGasolio = AddControl<QLineEdit>(surface, "Txt_KGasolio", 2760, 2640, 1215, 345);
-    Label6 = AddLabel(surface, "Label6", 120, 3165, 2535, 255, QStringLiteral("K-sensore"), "3006");
+    Label6 = AddLabel(surface, "Label6", TwipsRect(120, 3165, 2535, 255), QStringLiteral("K-sensore"));
+    SetTag(Label6, QStringLiteral("3006"));
     Txt_Ksensore = AddControl<QLineEdit>(surface, "Txt_Ksensore", 2760, 3120, 1215, 345);
-    Cmd_calcolaK = AddButton(surface, "Cmd_calcolaK", 4080, 3105, 2160, 375, QStringLiteral("Calcola K sensore"));
+    Cmd_calcolaK =
+        AddButton(surface, "Cmd_calcolaK", TwipsRect(4080, 3105, 2160, 375), QStringLiteral("Calcola K sensore"));
     SetTag(Cmd_calcolaK, QStringLiteral("3007"));
 
     Cmd_Aggiorna = AddPictureButton(surface, "Cmd_Aggiorna", 120, 3720, 1965, 615);

@@ -37,41 +37,17 @@ const QString kNoPlateChosen = QStringLiteral("- - -");
 const QString kStartDateCaption = QStringLiteral("Data inizio analisi :");
 const QString kEndDateCaption = QStringLiteral("Data fine analisi :");
 
-QLabel* AddLabel(QWidget* parent, const char* name, int left, int top, int width, int height, const QString& text)
-{
-    auto* label = AddControl<QLabel>(parent, name, left, top, width, height);
-    label->setText(text);
-    return label;
-}
-
-QLineEdit* AddTextBox(QWidget* parent, const char* name, int left, int top, int width, const QString& text)
-{
-    auto* box = AddControl<QLineEdit>(parent, name, left, top, width, 315);
-    box->setText(text);
-    return box;
-}
-
-QDateEdit* AddDatePicker(QWidget* parent, const char* name, int left, int top)
-{
-    auto* picker = AddControl<QDateEdit>(parent, name, left, top, 1575, 315);
-    picker->setCalendarPopup(true);
-    picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
-    picker->setDate(QDate::currentDate());
-    return picker;
-}
-
-QPlainTextEdit* AddListBox(QWidget* parent, const char* name, int left, int top, int width, int height)
+// The dates the analysis found, one a line.
+QPlainTextEdit* AddDateList(QWidget* parent, const char* name, int left, int top, int width, int height)
 {
     auto* box = AddControl<QPlainTextEdit>(parent, name, left, top, width, height);
     box->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     return box;
 }
 
-QProgressBar* AddProgressBar(QWidget* parent, const char* name, int left, int top, int width)
+QProgressBar* AddHiddenProgressBar(QWidget* parent, const char* name, int left, int top, int width)
 {
-    auto* bar = AddControl<QProgressBar>(parent, name, left, top, width, 255);
-    bar->setRange(0, 100);
-    bar->setValue(0);
+    auto* bar = AddProgressBar(parent, name, TwipsRect(left, top, width, 255));
     bar->hide();
     return bar;
 }
@@ -97,15 +73,15 @@ void PelmoraAnalisiConsumi::CreateControls(QWidget* surface)
 {
     SetDesignSize(9600, 8040);
 
-    Label6 = AddLabel(surface, "Label6", 120, 150, 1935, 255, QStringLiteral("Mezzo da analizzare :"));
+    Label6 = AddLabel(surface, "Label6", TwipsRect(120, 150, 1935, 255), QStringLiteral("Mezzo da analizzare :"));
     SetTag(Label6, QStringLiteral("4000"));
     Cmb_Targa = AddControl<QComboBox>(surface, "Cmb_Targa", 2160, 120, 2415, 315);
     SetUpPlateList(Cmb_Targa, kNoPlateChosen);
     Picture2 = AddControl<QLabel>(surface, "Picture2", 5985, 120, 3435, 810);
     Picture2->setPixmap(QPixmap(AppPath(QStringLiteral("images/logo_main.bmp"))));
 
-    Lbl_DB = AddLabel(surface, "Lbl_DB", 120, 570, 1935, 255, QStringLiteral("DataBase :"));
-    Txt_NomeDBAnalizze = AddTextBox(surface, "Txt_NomeDBAnalizze", 2160, 540, 3705, QString());
+    Lbl_DB = AddLabel(surface, "Lbl_DB", TwipsRect(120, 570, 1935, 255), QStringLiteral("DataBase :"));
+    Txt_NomeDBAnalizze = AddTextBox(surface, "Txt_NomeDBAnalizze", TwipsRect(2160, 540, 3705, 315), QString());
     Txt_NomeDBAnalizze->setEnabled(false);
     // Beyond the designed width: it shows when the user widens the window.
     Cmd_ApriDati = AddPictureButton(surface, "Cmd_ApriDati", 9720, 510, 1215, 375);
@@ -113,13 +89,13 @@ void PelmoraAnalisiConsumi::CreateControls(QWidget* surface)
     Cmd_ApriDati->setText(QStringLiteral("Apri..."));
     Cmd_ApriDati->setToolTip(QStringLiteral("Apri un database"));
 
-    Label1 = AddLabel(surface, "Label1", 120, 1050, 1935, 255, QStringLiteral("Dati disponibili dal:"));
+    Label1 = AddLabel(surface, "Label1", TwipsRect(120, 1050, 1935, 255), QStringLiteral("Dati disponibili dal:"));
     SetTag(Label1, QStringLiteral("4001"));
-    Txt_DBdal = AddTextBox(surface, "Txt_DBdal", 2160, 1020, 2295, QString());
+    Txt_DBdal = AddTextBox(surface, "Txt_DBdal", TwipsRect(2160, 1020, 2295, 315), QString());
     Txt_DBdal->setEnabled(false);
-    Label3 = AddLabel(surface, "Label3", 4560, 1050, 495, 255, QStringLiteral("al:"));
+    Label3 = AddLabel(surface, "Label3", TwipsRect(4560, 1050, 495, 255), QStringLiteral("al:"));
     SetTag(Label3, QStringLiteral("4002"));
-    Txt_DBal = AddTextBox(surface, "Txt_DBal", 5100, 1020, 2295, QString());
+    Txt_DBal = AddTextBox(surface, "Txt_DBal", TwipsRect(5100, 1020, 2295, 315), QString());
     Txt_DBal->setEnabled(false);
 
     CreatePeriodControls(surface);
@@ -139,22 +115,22 @@ void PelmoraAnalisiConsumi::CreateControls(QWidget* surface)
 
 void PelmoraAnalisiConsumi::CreatePeriodControls(QWidget* surface)
 {
-    Label4 = AddLabel(surface, "Label4", 120, 1530, 1035, 255, QStringLiteral("Analisi dal:"));
-    DTP_AnalStartDate = AddDatePicker(surface, "DTP_AnalStartDate", 1200, 1500);
-    Txt_AnalStartH = AddTextBox(surface, "Txt_AnalStartH", 2820, 1500, 435, QStringLiteral("00"));
+    Label4 = AddLabel(surface, "Label4", TwipsRect(120, 1530, 1035, 255), QStringLiteral("Analisi dal:"));
+    DTP_AnalStartDate = AddDatePicker(surface, "DTP_AnalStartDate", TwipsRect(1200, 1500, 1575, 315));
+    Txt_AnalStartH = AddTextBox(surface, "Txt_AnalStartH", TwipsRect(2820, 1500, 435, 315), QStringLiteral("00"));
     UpD_AnalStartH = AddControl<UpDownArrows>(surface, "UpD_AnalStartH", 3255, 1500, 240, 315);
-    Txt_AnalStartMin = AddTextBox(surface, "Txt_AnalStartMin", 3540, 1500, 435, QStringLiteral("00"));
+    Txt_AnalStartMin = AddTextBox(surface, "Txt_AnalStartMin", TwipsRect(3540, 1500, 435, 315), QStringLiteral("00"));
     UpD_AnalStartMin = AddControl<UpDownArrows>(surface, "UpD_AnalStartMin", 3975, 1500, 240, 315);
 
-    Label5 = AddLabel(surface, "Label5", 4560, 1530, 1035, 255, QStringLiteral("Analisi al:"));
-    DTP_AnalStopDate = AddDatePicker(surface, "DTP_AnalStopDate", 5640, 1500);
-    Txt_AnalStopH = AddTextBox(surface, "Txt_AnalStopH", 7260, 1500, 435, QStringLiteral("00"));
+    Label5 = AddLabel(surface, "Label5", TwipsRect(4560, 1530, 1035, 255), QStringLiteral("Analisi al:"));
+    DTP_AnalStopDate = AddDatePicker(surface, "DTP_AnalStopDate", TwipsRect(5640, 1500, 1575, 315));
+    Txt_AnalStopH = AddTextBox(surface, "Txt_AnalStopH", TwipsRect(7260, 1500, 435, 315), QStringLiteral("00"));
     UpD_AnalStopH = AddControl<UpDownArrows>(surface, "UpD_AnalStopH", 7695, 1500, 240, 315);
-    Txt_AnalStopMin = AddTextBox(surface, "Txt_AnalStopMin", 7980, 1500, 435, QStringLiteral("00"));
+    Txt_AnalStopMin = AddTextBox(surface, "Txt_AnalStopMin", TwipsRect(7980, 1500, 435, 315), QStringLiteral("00"));
     UpD_AnalStopMin = AddControl<UpDownArrows>(surface, "UpD_AnalStopMin", 8415, 1500, 240, 315);
 
-    Lbl_StartDate = AddLabel(surface, "Lbl_StartDate", 120, 1980, 4500, 255, kStartDateCaption);
-    Lbl_endDate = AddLabel(surface, "Lbl_endDate", 4740, 1980, 4740, 255, kEndDateCaption);
+    Lbl_StartDate = AddLabel(surface, "Lbl_StartDate", TwipsRect(120, 1980, 4500, 255), kStartDateCaption);
+    Lbl_endDate = AddLabel(surface, "Lbl_endDate", TwipsRect(4740, 1980, 4740, 255), kEndDateCaption);
 }
 
 void PelmoraAnalisiConsumi::CreateResultControls(QWidget* surface)
@@ -162,10 +138,10 @@ void PelmoraAnalisiConsumi::CreateResultControls(QWidget* surface)
     constexpr int kLeft = 120, kLeftWidth = 4500, kRight = 4740, kRightWidth = 4740;
     constexpr int kTop = 2400, kRow = 300, kHeight = 255;
     const auto left = [&](const char* name, int row, const QString& text) {
-        return AddLabel(surface, name, kLeft, kTop + row * kRow, kLeftWidth, kHeight, text);
+        return AddLabel(surface, name, TwipsRect(kLeft, kTop + row * kRow, kLeftWidth, kHeight), text);
     };
     const auto right = [&](const char* name, int row, const QString& text) {
-        return AddLabel(surface, name, kRight, kTop + row * kRow, kRightWidth, kHeight, text);
+        return AddLabel(surface, name, TwipsRect(kRight, kTop + row * kRow, kRightWidth, kHeight), text);
     };
     Llb_NumeroAccensioni = left("Llb_NumeroAccensioni", 0, QStringLiteral("Numero accensioni :"));
     Lbl_CamionAcceso = left("Lbl_CamionAcceso", 1, QStringLiteral("Tempo motore acceso :"));
@@ -184,14 +160,15 @@ void PelmoraAnalisiConsumi::CreateResultControls(QWidget* surface)
     Lbl_Lfinalicrusco = right("Lbl_Lfinalicrusco", 6, QStringLiteral("ContaLitri finali cruscotto:"));
     Lbl_LitriConsumatiCrusco = right("Lbl_LitriConsumatiCrusco", 7, QStringLiteral("Litri consumati cruscotto:"));
 
-    Label2 = AddLabel(surface, "Label2", kLeft, 4920, kLeftWidth, kHeight, QStringLiteral("Possibili carichi:"));
-    Txt_datecarico = AddListBox(surface, "Txt_datecarico", kLeft, 5220, kLeftWidth, 1500);
-    Lbl_CarburanteFinale =
-        AddLabel(surface, "Lbl_CarburanteFinale", kRight, 4920, kRightWidth, kHeight, QStringLiteral("Possibili anomalie :"));
-    Txt_datesospette = AddListBox(surface, "Txt_datesospette", kRight, 5220, kRightWidth, 1500);
+    Label2 =
+        AddLabel(surface, "Label2", TwipsRect(kLeft, 4920, kLeftWidth, kHeight), QStringLiteral("Possibili carichi:"));
+    Txt_datecarico = AddDateList(surface, "Txt_datecarico", kLeft, 5220, kLeftWidth, 1500);
+    Lbl_CarburanteFinale = AddLabel(surface, "Lbl_CarburanteFinale", TwipsRect(kRight, 4920, kRightWidth, kHeight),
+                                    QStringLiteral("Possibili anomalie :"));
+    Txt_datesospette = AddDateList(surface, "Txt_datesospette", kRight, 5220, kRightWidth, 1500);
 
-    Prb_Analisi = AddProgressBar(surface, "Prb_Analisi", kLeft, 6840, kLeftWidth);
-    Prb_running = AddProgressBar(surface, "Prb_running", kRight, 6840, kRightWidth);
+    Prb_Analisi = AddHiddenProgressBar(surface, "Prb_Analisi", kLeft, 6840, kLeftWidth);
+    Prb_running = AddHiddenProgressBar(surface, "Prb_running", kRight, 6840, kRightWidth);
 }
 
 void PelmoraAnalisiConsumi::Connect()

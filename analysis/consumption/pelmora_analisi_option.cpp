@@ -17,13 +17,6 @@ namespace {
 constexpr int kFirstListedYear = 2010;
 constexpr int kLastListedYear = 2015;
 
-QLabel* AddLabel(QWidget* parent, const char* name, int left, int top, int width, int height, const QString& text)
-{
-    auto* label = AddControl<QLabel>(parent, name, left, top, width, height);
-    label->setText(text);
-    return label;
-}
-
 } // namespace
 
 PelmoraAnalisiOption::PelmoraAnalisiOption() { setWindowTitle(QStringLiteral("Pelmoravin Analisi Option")); }
@@ -37,25 +30,24 @@ void PelmoraAnalisiOption::CreateControls(QWidget* surface)
 {
     SetDesignSize(4560, 3000);
 
-    Frm_ParamFisici = AddControl<QGroupBox>(surface, "Frm_ParamFisici", 60, 60, 4395, 1335);
-    Frm_ParamFisici->setTitle(QStringLiteral("Parametri ricerca"));
-    Txt_GasolioAllert = AddControl<QLineEdit>(Frm_ParamFisici, "Txt_GasolioAllert", 120, 360, 675, 345);
-    Txt_GasolioAllert->setText(QStringLiteral("25"));
-    Lbl_gasolioalert = AddLabel(Frm_ParamFisici, "Lbl_gasolioalert", 900, 375, 3375, 315,
+    Frm_ParamFisici =
+        AddFrame(surface, "Frm_ParamFisici", TwipsRect(60, 60, 4395, 1335), QStringLiteral("Parametri ricerca"));
+    Txt_GasolioAllert =
+        AddTextBox(Frm_ParamFisici, "Txt_GasolioAllert", TwipsRect(120, 360, 675, 345), QStringLiteral("25"));
+    Lbl_gasolioalert = AddLabel(Frm_ParamFisici, "Lbl_gasolioalert", TwipsRect(900, 375, 3375, 315),
                                 QStringLiteral("0-250 = 0-Pieno Livello allert [L]"));
-    Txt_VelocitaAllert = AddControl<QLineEdit>(Frm_ParamFisici, "Txt_VelocitaAllert", 120, 840, 675, 345);
-    Txt_VelocitaAllert->setText(QStringLiteral("25"));
-    Label2 = AddLabel(Frm_ParamFisici, "Label2", 900, 855, 3375, 315, QStringLiteral("Velocità allert [Km/h]"));
+    Txt_VelocitaAllert =
+        AddTextBox(Frm_ParamFisici, "Txt_VelocitaAllert", TwipsRect(120, 840, 675, 345), QStringLiteral("25"));
+    Label2 =
+        AddLabel(Frm_ParamFisici, "Label2", TwipsRect(900, 855, 3375, 315), QStringLiteral("Velocità allert [Km/h]"));
 
-    Frame1 = AddControl<QGroupBox>(surface, "Frame1", 60, 1500, 4395, 915);
-    Frame1->setTitle(QStringLiteral("Anno analisi"));
-    Label1 = AddLabel(Frame1, "Label1", 120, 375, 2535, 315, QStringLiteral("Selezionare anno database"));
+    Frame1 = AddFrame(surface, "Frame1", TwipsRect(60, 1500, 4395, 915), QStringLiteral("Anno analisi"));
+    Label1 = AddLabel(Frame1, "Label1", TwipsRect(120, 375, 2535, 315), QStringLiteral("Selezionare anno database"));
     Cmb_AnnoAnalisi = AddControl<QComboBox>(Frame1, "Cmb_AnnoAnalisi", 2760, 330, 1215, 345);
     Cmb_AnnoAnalisi->setEditable(true);
     Cmb_AnnoAnalisi->setEditText(QStringLiteral("Combo1"));
 
-    Cmd_Close = AddControl<QPushButton>(surface, "Cmd_Close", 3360, 2520, 1095, 375);
-    Cmd_Close->setText(QStringLiteral("Chiudi"));
+    Cmd_Close = AddButton(surface, "Cmd_Close", TwipsRect(3360, 2520, 1095, 375), QStringLiteral("Chiudi"));
 
     connect(Txt_GasolioAllert, &QLineEdit::textChanged, this, [this] { Txt_GasolioAllert_Change(); });
     connect(Txt_VelocitaAllert, &QLineEdit::textChanged, this, [this] { Txt_VelocitaAllert_Change(); });

@@ -54,15 +54,6 @@ const QColor kGreen = WinColor(0x0000FF00);
 const QColor kYellow = WinColor(0x0000FFFF);
 const QColor kMagenta = WinColor(0x00FF00FF);
 
-QLabel* AddLabel(QWidget* parent, const char* name, int left, int top, int width, const QString& text,
-                 const QColor& colour = Qt::white)
-{
-    auto* label = AddControl<QLabel>(parent, name, left, top, width, 255);
-    label->setText(text);
-    SetTextColour(label, colour);
-    return label;
-}
-
 QLineEdit* AddDisabledBox(QWidget* parent, const char* name, int left, int top, int width)
 {
     auto* box = AddControl<QLineEdit>(parent, name, left, top, width, 315);
@@ -70,7 +61,8 @@ QLineEdit* AddDisabledBox(QWidget* parent, const char* name, int left, int top, 
     return box;
 }
 
-QComboBox* AddListBox(QWidget* parent, const char* name, int left, int top, int width)
+// A month or year list: a value may be typed, but only one chosen from the list counts.
+QComboBox* AddPeriodList(QWidget* parent, const char* name, int left, int top, int width)
 {
     auto* list = AddControl<QComboBox>(parent, name, left, top, width, 315);
     list->setEditable(true);
@@ -95,9 +87,7 @@ QFrame* AddWhiteLine(QWidget* parent, const char* name, int top)
 
 QPushButton* AddTextButton(QWidget* parent, const char* name, int top, const QString& text)
 {
-    auto* button = AddControl<QPushButton>(parent, name, 10740, top, 1215, 375);
-    button->setText(text);
-    return button;
+    return AddButton(parent, name, TwipsRect(10740, top, 1215, 375), text);
 }
 
 // The entry of a list whose text the box shows, or -1. The chosen entry
@@ -122,27 +112,29 @@ void PelmoraAnalisiUtilizzo2::CreateControls(QWidget* surface)
     SetDesignSize(10035, 9255);
     SetBackground(surface, WinColor(kDarkGrey));
 
-    Label6 = AddLabel(surface, "Label6", 120, 150, 1935, QStringLiteral("Mezzo da analizzare :"));
+    Label6 =
+        AddLabel(surface, "Label6", TwipsRect(120, 150, 1935, 255), QStringLiteral("Mezzo da analizzare :"), Qt::white);
     SetTag(Label6, QStringLiteral("4000"));
     Cmb_Targa = AddControl<QComboBox>(surface, "Cmb_Targa", 2160, 120, 2415, 315);
     SetUpPlateList(Cmb_Targa, kNothingChosen);
     Picture2 = AddControl<QLabel>(surface, "Picture2", 6480, 120, 3435, 810);
     Picture2->setPixmap(QPixmap(AppPath(QStringLiteral("images/logo_main.bmp"))));
 
-    Lbl_DB = AddLabel(surface, "Lbl_DB", 120, 570, 1935, QStringLiteral("DataBase :"));
+    Lbl_DB = AddLabel(surface, "Lbl_DB", TwipsRect(120, 570, 1935, 255), QStringLiteral("DataBase :"), Qt::white);
     Txt_NomeDBAnalizze = AddDisabledBox(surface, "Txt_NomeDBAnalizze", 2160, 540, 4215);
-    Label1 = AddLabel(surface, "Label1", 120, 1050, 1935, QStringLiteral("Dati disponibili dal:"));
+    Label1 = AddLabel(surface, "Label1", TwipsRect(120, 1050, 1935, 255), QStringLiteral("Dati disponibili dal:"),
+                      Qt::white);
     SetTag(Label1, QStringLiteral("4001"));
     Txt_DBdal = AddDisabledBox(surface, "Txt_DBdal", 2160, 1020, 2295);
-    Label3 = AddLabel(surface, "Label3", 4560, 1050, 495, QStringLiteral("al:"));
+    Label3 = AddLabel(surface, "Label3", TwipsRect(4560, 1050, 495, 255), QStringLiteral("al:"), Qt::white);
     SetTag(Label3, QStringLiteral("4002"));
     Txt_DBal = AddDisabledBox(surface, "Txt_DBal", 5100, 1020, 2295);
     Line1 = AddWhiteLine(surface, "Line1", 1440);
 
-    Label8 = AddLabel(surface, "Label8", 120, 1710, 1935, QStringLiteral("Mese"));
+    Label8 = AddLabel(surface, "Label8", TwipsRect(120, 1710, 1935, 255), QStringLiteral("Mese"), Qt::white);
     SetTag(Label8, QStringLiteral("4003"));
-    Cmb_mese = AddListBox(surface, "Cmb_mese", 2160, 1680, 1695);
-    Cmb_anno = AddListBox(surface, "Cmb_anno", 3960, 1680, 1095);
+    Cmb_mese = AddPeriodList(surface, "Cmb_mese", 2160, 1680, 1695);
+    Cmb_anno = AddPeriodList(surface, "Cmb_anno", 3960, 1680, 1095);
     Cmd_TrackMese = AddPictureButton(surface, "Cmd_TrackMese", 5400, 1500, 1965, 615);
     Line2 = AddWhiteLine(surface, "Line2", 2160);
 
@@ -173,13 +165,13 @@ void PelmoraAnalisiUtilizzo2::CreateChart(QWidget* surface)
 void PelmoraAnalisiUtilizzo2::CreatePeriodControls(QWidget* surface)
 {
     constexpr int kTop = 8640;
-    Label5 = AddLabel(surface, "Label5", 120, kTop, 1215, QStringLiteral("Consumi dal : "));
+    Label5 = AddLabel(surface, "Label5", TwipsRect(120, kTop, 1215, 255), QStringLiteral("Consumi dal : "), Qt::white);
     SetTag(Label5, QStringLiteral("4006"));
-    Label2 = AddLabel(surface, "Label2", 1380, kTop, 1815, kChooseAPeriod, kGreen);
+    Label2 = AddLabel(surface, "Label2", TwipsRect(1380, kTop, 1815, 255), kChooseAPeriod, kGreen);
     SetTag(Label2, QStringLiteral("4007"));
-    Label7 = AddLabel(surface, "Label7", 3240, kTop, 435, QStringLiteral("al : "));
+    Label7 = AddLabel(surface, "Label7", TwipsRect(3240, kTop, 435, 255), QStringLiteral("al : "), Qt::white);
     SetTag(Label7, QStringLiteral("4002"));
-    Label4 = AddLabel(surface, "Label4", 3720, kTop, 1815, kChooseAPeriod, kGreen);
+    Label4 = AddLabel(surface, "Label4", TwipsRect(3720, kTop, 1815, 255), kChooseAPeriod, kGreen);
     SetTag(Label4, QStringLiteral("4007"));
     Cmd_Statistics = AddPictureButton(surface, "Cmd_Statistics", 5940, 8580, 1965, 615);
     Cmd_Close = AddPictureButton(surface, "Cmd_Close", 7950, 8580, 1965, 615);

@@ -1,6 +1,12 @@
 #include "controls.h"
 
+#include <QDate>
+#include <QDateEdit>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
 #include <QMenuBar>
+#include <QProgressBar>
 #include <QPalette>
 
 QRect TwipsRect(int left, int top, int width, int height)
@@ -28,6 +34,62 @@ void SetTextColour(QWidget* widget, const QColor& colour)
     QPalette palette = widget->palette();
     palette.setColor(QPalette::WindowText, colour);
     widget->setPalette(palette);
+}
+
+QLabel* AddLabel(QWidget* parent, const QString& name, QRect geometry, const QString& text, const QColor& colour)
+{
+    auto* label = AddControl<QLabel>(parent, name, geometry);
+    label->setText(text);
+    if (colour.isValid())
+        SetTextColour(label, colour);
+    return label;
+}
+
+QPushButton* AddButton(QWidget* parent, const QString& name, QRect geometry, const QString& caption)
+{
+    auto* button = AddControl<QPushButton>(parent, name, geometry);
+    button->setText(caption);
+    return button;
+}
+
+QLineEdit* AddTextBox(QWidget* parent, const QString& name, QRect geometry, const QString& text)
+{
+    auto* box = AddControl<QLineEdit>(parent, name, geometry);
+    box->setText(text);
+    return box;
+}
+
+QLineEdit* AddReadOnlyBox(QWidget* parent, const QString& name, QRect geometry, const QString& text)
+{
+    auto* box = AddTextBox(parent, name, geometry, text);
+    box->setReadOnly(true);
+    return box;
+}
+
+QProgressBar* AddProgressBar(QWidget* parent, const QString& name, QRect geometry)
+{
+    auto* bar = AddControl<QProgressBar>(parent, name, geometry);
+    bar->setRange(0, 100);
+    bar->setValue(0);
+    return bar;
+}
+
+QDateEdit* AddDatePicker(QWidget* parent, const QString& name, QRect geometry)
+{
+    auto* picker = AddControl<QDateEdit>(parent, name, geometry);
+    picker->setCalendarPopup(true);
+    picker->setDisplayFormat(QStringLiteral("dd/MM/yyyy"));
+    picker->setDate(QDate::currentDate());
+    return picker;
+}
+
+QGroupBox* AddFrame(QWidget* parent, const QString& name, QRect geometry, const QString& caption, const QColor& colour)
+{
+    auto* frame = AddControl<QGroupBox>(parent, name, geometry);
+    frame->setTitle(caption);
+    if (colour.isValid())
+        SetTextColour(frame, colour);
+    return frame;
 }
 
 QPushButton* AddPictureButton(QWidget* parent, const char* name, int left, int top, int width, int height)

@@ -8,6 +8,12 @@
 #include <QString>
 #include <QVariant>
 
+class QDateEdit;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+
 // Building windows from their designed layout: positions in twips (15 to a
 // pixel), Windows colour values, and the Tag and Index each control carries
 // for the language texts.
@@ -28,15 +34,37 @@ QVariant Index(const QObject* control);
 void SetBackground(QWidget* widget, const QColor& colour);
 void SetTextColour(QWidget* widget, const QColor& colour);
 
+// A control of the given type with its name, placed at a pixel rectangle.
+template <class C>
+C* AddControl(QWidget* parent, const QString& name, QRect geometry)
+{
+    auto* control = new C(parent);
+    control->setObjectName(name);
+    control->setGeometry(geometry);
+    return control;
+}
+
 // A control of the given type with its name, placed at a twips position.
 template <class C>
 C* AddControl(QWidget* parent, const char* name, int left, int top, int width, int height)
 {
-    auto* control = new C(parent);
-    control->setObjectName(QString::fromLatin1(name));
-    control->setGeometry(TwipsRect(left, top, width, height));
-    return control;
+    return AddControl<C>(parent, QString::fromLatin1(name), TwipsRect(left, top, width, height));
 }
+
+// The captioned controls every window builds. A valid colour is the colour
+// of the caption; otherwise the control keeps the palette it inherits.
+QLabel* AddLabel(QWidget* parent, const QString& name, QRect geometry, const QString& text,
+                 const QColor& colour = QColor());
+QPushButton* AddButton(QWidget* parent, const QString& name, QRect geometry, const QString& caption);
+QLineEdit* AddTextBox(QWidget* parent, const QString& name, QRect geometry, const QString& text);
+// A text box that shows a value the user cannot type over.
+QLineEdit* AddReadOnlyBox(QWidget* parent, const QString& name, QRect geometry, const QString& text);
+// A progress bar from 0 to 100, at 0.
+QProgressBar* AddProgressBar(QWidget* parent, const QString& name, QRect geometry);
+// A date picker with a calendar pop-up, showing today.
+QDateEdit* AddDatePicker(QWidget* parent, const QString& name, QRect geometry);
+QGroupBox* AddFrame(QWidget* parent, const QString& name, QRect geometry, const QString& caption,
+                    const QColor& colour = QColor());
 
 // A button that shows a picture (its face) instead of a caption.
 QPushButton* AddPictureButton(QWidget* parent, const char* name, int left, int top, int width, int height);

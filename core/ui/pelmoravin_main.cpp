@@ -57,8 +57,7 @@ void PelmoravinMain::CreateControls(QWidget* surface)
     Cmd_scrivirec = AddPictureButton(surface, "Cmd_scrivirec", 120, 120, 1935, 615);
     Cmd_Anagrafica = AddPictureButton(surface, "Cmd_Anagrafica", 120, 780, 1935, 615);
 
-    Frame1 = AddControl<QGroupBox>(surface, "Frame1", 120, 2160, 2235, 2595);
-    Frame1->setTitle(QStringLiteral("Analisi"));
+    Frame1 = AddFrame(surface, "Frame1", TwipsRect(120, 2160, 2235, 2595), QStringLiteral("Analisi"));
     SetTag(Frame1, QStringLiteral("1003"));
     QFont frameFont(QStringLiteral("MS Sans Serif"));
     frameFont.setPointSizeF(9.75);

@@ -47,28 +47,23 @@ void PelmoravinOption::CreateControls(QWidget* surface)
 {
     SetDesignSize(3765, 5265);
 
-    Frm_TipoDB = AddControl<QGroupBox>(surface, "Frm_TipoDB", 60, 60, 1635, 1155);
-    Frm_TipoDB->setTitle(QStringLiteral("Tipo Database"));
+    Frm_TipoDB = AddFrame(surface, "Frm_TipoDB", TwipsRect(60, 60, 1635, 1155), QStringLiteral("Tipo Database"));
     Opt_Access97 = AddChoice(Frm_TipoDB, "Opt_Access97", 120, 240, 1095, 255, QStringLiteral("Access 97"));
     Opt_Access2000 = AddChoice(Frm_TipoDB, "Opt_Access2000", 120, 540, 1455, 255, QStringLiteral("Access 2000"));
     Opt_Access2k2 = AddChoice(Frm_TipoDB, "Opt_Access2k2", 120, 840, 1455, 255, QStringLiteral("Access 2002"));
 
-    Frm_ParamFisici = AddControl<QGroupBox>(surface, "Frm_ParamFisici", 60, 1320, 2055, 915);
-    Frm_ParamFisici->setTitle(QStringLiteral("Parametri"));
-    Txt_Capacita = AddControl<QLineEdit>(Frm_ParamFisici, "Txt_Capacita", 120, 360, 675, 345);
-    Txt_Capacita->setText(QStringLiteral("250"));
-    Lbl_capacita = AddControl<QLabel>(Frm_ParamFisici, "Lbl_capacita", 960, 360, 975, 375);
-    Lbl_capacita->setText(QStringLiteral("Capacità serbatoio [L]"));
+    Frm_ParamFisici = AddFrame(surface, "Frm_ParamFisici", TwipsRect(60, 1320, 2055, 915), QStringLiteral("Parametri"));
+    Txt_Capacita = AddTextBox(Frm_ParamFisici, "Txt_Capacita", TwipsRect(120, 360, 675, 345), QStringLiteral("250"));
+    Lbl_capacita = AddLabel(Frm_ParamFisici, "Lbl_capacita", TwipsRect(960, 360, 975, 375),
+                            QStringLiteral("Capacità serbatoio [L]"));
     Lbl_capacita->setWordWrap(true);
 
-    Frm_language = AddControl<QGroupBox>(surface, "Frm_language", 60, 2340, 1455, 1455);
-    Frm_language->setTitle(QStringLiteral("Lingua"));
+    Frm_language = AddFrame(surface, "Frm_language", TwipsRect(60, 2340, 1455, 1455), QStringLiteral("Lingua"));
     Opt_ITA = AddChoice(Frm_language, "Opt_ITA", 240, 300, 1155, 315, QStringLiteral("Italian"));
     Opt_ENG = AddChoice(Frm_language, "Opt_ENG", 240, 600, 1155, 315, QStringLiteral("English"));
     Opt_ESP = AddChoice(Frm_language, "Opt_ESP", 240, 900, 1155, 315, QStringLiteral("Espanol"));
 
-    Cmd_Close = AddControl<QPushButton>(surface, "Cmd_Close", 2640, 4860, 1095, 375);
-    Cmd_Close->setText(QStringLiteral("Chiudi"));
+    Cmd_Close = AddButton(surface, "Cmd_Close", TwipsRect(2640, 4860, 1095, 375), QStringLiteral("Chiudi"));
 
     StoreWhenSelected(Opt_Access97, Funzioni::TipoDB, 0);
     StoreWhenSelected(Opt_Access2000, Funzioni::TipoDB, 1);
