@@ -1,7 +1,7 @@
 #include "funzioni_stampa.h"
 
 #include "print_error.h"
-#include "report_printer.h"
+#include "print_device.h"
 
 #include "core/conversions.h"
 #include "core/date_time.h"
@@ -173,6 +173,11 @@ void PrintReport(const QString& plate, const std::function<void()>& calls)
     } catch (const PrintError& error) {
         StampaReport().KillDoc();
         ShowMessage(QStringLiteral("La stampa non è riuscita.\r\n") + error.description, MsgIcon::Exclamation);
+        return;
+    }
+    if (const std::optional<QString> pdf = Printer().TakeWrittenPdf()) {
+        ShowMessage(QStringLiteral("Nessuna stampante installata: la stampa è stata salvata nel file\r\n") + *pdf,
+                    MsgIcon::Information);
     }
 }
 

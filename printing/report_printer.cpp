@@ -1,33 +1,23 @@
 #include "report_printer.h"
 
+#include "print_device.h"
 #include "print_error.h"
-#include "report_pdf_path.h"
 
-#include "core/app_folder.h"
 #include "core/ui/controls.h"
-#include "core/date_time.h"
-#include "core/message_box.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFontDatabase>
 #include <QFontMetricsF>
-#include <QPainter>
-#include <QPen>
 #include <QPrinter>
-#include <QPrinterInfo>
 
 #include <cmath>
-#include <numbers>
+#include <utility>
 
 namespace {
 
 using namespace PrintErrorNumber;
 
 constexpr double kMillimetresPerInch = 25.4;
-// A laser printer's dots, so that line widths in dots look on a PDF as they
-// would on paper.
-constexpr int kPdfResolution = 600;
 constexpr int16_t kOtherPaper = 256;
 
 struct PaperCode {
@@ -39,46 +29,13 @@ constexpr PaperCode kPaperCodes[] = {
     {8, QPageSize::A3},     {9, QPageSize::A4},    {11, QPageSize::A5},
 };
 
-bool g_allowSystemPrinter = true;
-
-Qt::PenStyle QtPenStyle(int16_t style)
-{
-    switch (style) {
-    case 1:
-        return Qt::DashLine;
-    case 2:
-        return Qt::DotLine;
-    case 3:
-        return Qt::DashDotLine;
-    case 4:
-        return Qt::DashDotDotLine;
-    case 5:
-        return Qt::NoPen;
-    default:
-        return Qt::SolidLine;
-    }
-}
-
-QPen QtPen(const PagePen& pen)
-{
-    QPen qpen(pen.colour, pen.width, QtPenStyle(pen.style));
-    qpen.setJoinStyle(Qt::MiterJoin);
-    return qpen;
-}
-
 } // namespace
 
-ReportPrinter::ReportPrinter(const QPrinterInfo& printer)
-{
-    printer_ = std::make_unique<QPrinter>(printer, QPrinter::HighResolution);
-    Configure();
-}
+ReportPrinter::ReportPrinter(std::unique_ptr<QPrinter> printer) : printer_(std::move(printer)) { Configure(); }
 
-ReportPrinter::ReportPrinter(const QMarginsF& unprintableMargins) : pdf_(true), pdfMargins_(unprintableMargins)
+ReportPrinter::ReportPrinter(const QMarginsF& unprintableMargins)
+    : printer_(PdfDevice()), pdf_(true), pdfMargins_(unprintableMargins)
 {
-    printer_ = std::make_unique<QPrinter>(QPrinter::HighResolution);
-    printer_->setOutputFormat(QPrinter::PdfFormat);
-    printer_->setResolution(kPdfResolution);
     Configure();
 }
 
@@ -256,7 +213,7 @@ float ReportPrinter::TextHeight(const QString&) const
 
 PagePen ReportPrinter::Pen() const { return PagePen{WinColor(static_cast<quint32>(foreColor_)), drawStyle_, drawWidth_}; }
 
-ReportPrinter::RecordedPage& ReportPrinter::CurrentPage()
+RecordedPage& ReportPrinter::CurrentPage()
 {
     if (pages_.empty())
         pages_.push_back(RecordedPage{CurrentLayout(), {}});
@@ -327,101 +284,21 @@ void ReportPrinter::EndDoc()
     ResetJob();
 
     QString path;
-    if (pdf_) {
-        const QString folder = AppPath(QStringLiteral("REPORT"));
-        QDir().mkpath(folder);
-        path = ReportPdfPath(folder, documentName_, DateTime::Now());
-        printer_->setOutputFileName(path);
-    }
+    if (pdf_)
+        path = SetUpPdfOutput(*printer_, documentName_);
     printer_->setDocName(documentName_.isEmpty() ? QStringLiteral("Pelmoravin")
                                                  : QStringLiteral("Pelmoravin - ") + documentName_);
-    printer_->setPageLayout(pages.front().layout);
-
-    // The device refusing the job, or the PDF file that cannot be written.
-    const auto jobFailed = [&] {
+    if (!PlayPages(*printer_, pages)) {
+        // The device refusing the job, or the PDF file that cannot be written.
         if (pdf_) {
             QFile::remove(path);
-            return PrintError{kFileAccess, QStringLiteral("Impossibile scrivere il file della stampa:\r\n") + path};
+            throw PrintError{kFileAccess, QStringLiteral("Impossibile scrivere il file della stampa:\r\n") + path};
         }
-        return PrintError{kPrinterError, QStringLiteral("La stampante ") + printer_->printerName() +
-                                             QStringLiteral(" non ha accettato la stampa.")};
-    };
-    QPainter painter;
-    if (!painter.begin(printer_.get()))
-        throw jobFailed();
-    for (size_t i = 0; i < pages.size(); ++i) {
-        if (i > 0) {
-            printer_->setPageLayout(pages[i].layout);
-            printer_->newPage();
-        }
-        Replay(painter, pages[i]);
+        throw PrintError{kPrinterError, QStringLiteral("La stampante ") + printer_->printerName() +
+                                            QStringLiteral(" non ha accettato la stampa.")};
     }
-    if (!painter.end())
-        throw jobFailed();
-    if (pdf_) {
-        ShowMessage(QStringLiteral("Nessuna stampante installata: la stampa è stata salvata nel file\r\n") + path,
-                    MsgIcon::Information);
-    }
+    if (pdf_)
+        writtenPdf_ = path;
 }
 
-void ReportPrinter::Replay(QPainter& painter, const RecordedPage& page) const
-{
-    const double dots = LogPixelsX() / kMillimetresPerInch;
-    const auto at = [dots](QPointF mm) { return mm * dots; };
-    const QRectF printable = page.layout.paintRect(QPageLayout::Millimeter);
-    // What lies outside the printable area, the printer cannot print.
-    painter.setClipRect(QRectF(0, 0, printable.width() * dots, printable.height() * dots));
-    painter.setBrush(Qt::NoBrush);
-
-    for (const PageItem& item : page.items) {
-        if (const auto* text = std::get_if<PageText>(&item)) {
-            painter.setFont(text->font);
-            painter.setPen(text->colour);
-            const QFontMetricsF metrics(text->font, painter.device());
-            painter.drawText(at(text->topLeft) + QPointF(0, metrics.ascent()), text->text);
-        } else if (const auto* line = std::get_if<PageLine>(&item)) {
-            painter.setPen(QtPen(line->pen));
-            painter.drawLine(at(line->from), at(line->to));
-        } else if (const auto* box = std::get_if<PageBox>(&item)) {
-            painter.setPen(QtPen(box->pen));
-            const QRectF rect = QRectF(at(box->corner1), at(box->corner2)).normalized();
-            if (rect.width() == 0 || rect.height() == 0)
-                painter.drawLine(at(box->corner1), at(box->corner2));
-            else
-                painter.drawRect(rect);
-        } else if (const auto* arc = std::get_if<PageArc>(&item)) {
-            if (arc->radius <= 0)
-                continue;
-            painter.setPen(QtPen(arc->pen));
-            const double r = arc->radius * dots;
-            const QPointF centre = at(arc->centre);
-            double span = arc->end - arc->start;
-            if (span < 0)
-                span += 2 * std::numbers::pi;
-            const auto sixteenths = [](double radians) {
-                return static_cast<int>(std::lround(radians * 180.0 / std::numbers::pi * 16.0));
-            };
-            painter.drawArc(QRectF(centre.x() - r, centre.y() - r, 2 * r, 2 * r), sixteenths(arc->start),
-                            sixteenths(span));
-        } else if (const auto* picture = std::get_if<PagePicture>(&item)) {
-            const QRectF place(at(picture->place.topLeft()), at(picture->place.bottomRight()));
-            painter.drawPixmap(place, picture->picture, QRectF(picture->picture.rect()));
-        }
-    }
-}
-
-void AllowSystemPrinter(bool allow) { g_allowSystemPrinter = allow; }
-
-ReportPrinter& Printer()
-{
-    // Kept to the end of the process, past the application object's lifetime.
-    static ReportPrinter* printer = nullptr;
-    if (!printer) {
-        const QPrinterInfo info = QPrinterInfo::defaultPrinter();
-        if (g_allowSystemPrinter && !info.isNull())
-            printer = new ReportPrinter(info);
-        else
-            printer = new ReportPrinter(QMarginsF());
-    }
-    return *printer;
-}
+std::optional<QString> ReportPrinter::TakeWrittenPdf() { return std::exchange(writtenPdf_, std::nullopt); }

@@ -1,54 +1,20 @@
 #pragma once
 
-#include <QColor>
+#include "recorded_pages.h"
+
 #include <QFont>
 #include <QMarginsF>
 #include <QPageLayout>
 #include <QPixmap>
-#include <QPointF>
 #include <QRectF>
 #include <QString>
 
 #include <cstdint>
 #include <memory>
-#include <variant>
+#include <optional>
 #include <vector>
 
-class QPainter;
 class QPrinter;
-class QPrinterInfo;
-
-// What a report page holds, in millimetres from the top-left corner of the
-// printable area.
-struct PagePen {
-    QColor colour;
-    int16_t style = 0; // 0 solid, 1 dash, 2 dot, 3 dash-dot, 4 dash-dot-dot, 5 none, 6 solid inside
-    int16_t width = 1; // printer pixels
-};
-struct PageText {
-    QPointF topLeft;
-    QString text;
-    QFont font;
-    QColor colour;
-};
-struct PageLine {
-    QPointF from, to;
-    PagePen pen;
-};
-struct PageBox {
-    QPointF corner1, corner2;
-    PagePen pen;
-};
-struct PageArc {
-    QPointF centre;
-    double radius, start, end; // radians, counterclockwise on the sheet
-    PagePen pen;
-};
-struct PagePicture {
-    QRectF place;
-    QPixmap picture;
-};
-using PageItem = std::variant<PageText, PageLine, PageBox, PageArc, PagePicture>;
 
 // The printer the reports are drawn on: the default system printer, or a PDF
 // file in "REPORT" when none is installed. Positions are millimetres from the
@@ -61,9 +27,9 @@ using PageItem = std::variant<PageText, PageLine, PageBox, PageArc, PagePicture>
 // job throws PrintError.
 class ReportPrinter {
 public:
-    // The default system printer, with its own unprintable margins and resolution.
-    explicit ReportPrinter(const QPrinterInfo& printer);
-    // A PDF "printer" of 600 dots per inch that cannot print within the given
+    // A system printer, with its own unprintable margins and resolution.
+    explicit ReportPrinter(std::unique_ptr<QPrinter> printer);
+    // A PDF "printer" (see PdfDevice) that cannot print within the given
     // margins (millimetres); the reports use none.
     explicit ReportPrinter(const QMarginsF& unprintableMargins);
     ~ReportPrinter();
@@ -136,8 +102,11 @@ public:
     void Arc(float centreX, float centreY, float radius, float start, float end);
     void PaintPicture(const QPixmap& picture, const QRectF& place);
 
-    // Sends the job to the device; a PDF's path is told to the user.
+    // Sends the job to the device.
     void EndDoc();
+    // The PDF file the last EndDoc wrote, once; nothing after a job sent to a
+    // printer. Telling the user is the caller's.
+    std::optional<QString> TakeWrittenPdf();
     void NewPage();
     void KillDoc();
 
@@ -145,18 +114,12 @@ public:
     std::vector<PageItem> PageItems() const;
 
 private:
-    struct RecordedPage {
-        QPageLayout layout;
-        std::vector<PageItem> items;
-    };
-
     void Configure();
     QPageLayout CurrentLayout() const;
     QFont DeviceFont() const;
     PagePen Pen() const;
     RecordedPage& CurrentPage();
     void ResetJob();
-    void Replay(QPainter& painter, const RecordedPage& page) const;
 
     std::unique_ptr<QPrinter> printer_;
     bool pdf_ = false;
@@ -174,11 +137,5 @@ private:
     float currentY_ = 0.0f;
 
     std::vector<RecordedPage> pages_;
+    std::optional<QString> writtenPdf_;
 };
-
-// The printer of the process, made on first use: the default system printer
-// when one is installed and printers are allowed, otherwise a PDF file.
-ReportPrinter& Printer();
-// False sends every report to a PDF file even where a printer is installed
-// (the tests do, before the first report).
-void AllowSystemPrinter(bool allow);

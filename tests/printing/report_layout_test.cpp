@@ -2,7 +2,7 @@
 #include "printing_test.h"
 
 #include "printing/funzioni_stampa.h"
-#include "printing/report_printer.h"
+#include "printing/print_device.h"
 
 #include "core/conversions.h"
 #include "core/date_time.h"

@@ -1,7 +1,7 @@
 #include "app/wiring/window_wiring.h"
 #include "core/ui/form_window.h"
 #include "core/ui/program_font.h"
-#include "printing/report_printer.h"
+#include "printing/print_device.h"
 
 #include <QApplication>
 
