@@ -299,12 +299,12 @@ void PelmoraGraph::Cmb_Targa_Click()
     if (!found)
         return;
     const QString path = *found;
-    if (!OpenLogTable(path))
+    const std::optional<int16_t> loaded = LoadSamplesFrom(path, 1);
+    if (!loaded)
         return;
     Txt_NomeDBGraph->setText(path);
     CmdOpenDBGraph = path;
-    const int16_t read = LoadGraphSamples(*LogsRecordset, 1, Samples);
-    CloseLogTable();
+    const int16_t read = *loaded;
     // The tables still hold the vehicle shown before: under this vehicle's
     // name they would mislead.
     if (read == 0)
@@ -434,11 +434,16 @@ void PelmoraGraph::Img_CRT_MouseUp(Qt::MouseButton, double) { Img_CRT->setCursor
 
 bool PelmoraGraph::Carica4hGrafico(double StartRow)
 {
-    if (CmdOpenDBGraph.isEmpty() || RefuseWhileBusy() || !OpenLogTable(CmdOpenDBGraph))
-        return false;
-    LoadGraphSamples(*LogsRecordset, StartRow, Samples);
+    return !CmdOpenDBGraph.isEmpty() && !RefuseWhileBusy() && LoadSamplesFrom(CmdOpenDBGraph, StartRow);
+}
+
+std::optional<int16_t> PelmoraGraph::LoadSamplesFrom(const QString& path, double startRow)
+{
+    if (!OpenLogTable(path))
+        return std::nullopt;
+    const int16_t read = LoadGraphSamples(*LogsRecordset, startRow, Samples);
     CloseLogTable();
-    return true;
+    return read;
 }
 
 void PelmoraGraph::ClearDrawing() { Img_CRT->Refresh(); }

@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 
 class CrtScreen;
 class QAction;
@@ -53,6 +54,10 @@ public:
     // the tables as they were, when there is none, another action holds the
     // log table, or it cannot be opened.
     bool Carica4hGrafico(double StartRow);
+    // Opens the log database at the path, loads the samples from the row and
+    // closes it again: the count of records read, or nothing when it cannot
+    // be opened.
+    std::optional<int16_t> LoadSamplesFrom(const QString& path, double startRow);
     // The full redraw: the bare picture, the time labels, the red marks and
     // the curves of the checked channels.
     void Disegna_Grafici_Selezionati();

@@ -30,7 +30,6 @@
 
 namespace {
 
-const QString kNoVehicle = QStringLiteral("- - -");
 const QString kNoticeTitle = QStringLiteral("Avviso");
 const QColor kGreyText = WinColor(0x00C0C0C0);
 
@@ -74,7 +73,7 @@ void PelmoravinImport::CreateControls(QWidget* surface)
     Label1 = AddWrappedLabel(surface, "Label1", QStringLiteral("2 - Selezione mezzo"), QStringLiteral("2002"), 6480,
                              780, 2295, 255);
     Cmb_Targa = AddControl<QComboBox>(surface, "Cmb_Targa", 6480, 1080, 2295, 315);
-    SetUpPlateList(Cmb_Targa, kNoVehicle);
+    SetUpPlateList(Cmb_Targa, kNothingChosen);
     Label4 = AddWrappedLabel(surface, "Label4", QStringLiteral("3 - Avviare Importazione"), QStringLiteral("2003"),
                              6480, 1620, 2295, 255);
     Cmd_Import = AddPictureButton(surface, "Cmd_Import", 6480, 1920, 1965, 615);
@@ -213,7 +212,7 @@ void PelmoravinImport::Cmd_Import_Click()
     if (RefuseWhileBusy())
         return;
     const QString plate = Cmb_Targa->currentText();
-    if (plate == kNoVehicle) {
+    if (plate == kNothingChosen) {
         ShowMessage(LanguageText(2004), MsgIcon::Critical, MsgButtons::Ok, kNoticeTitle);
         return;
     }
@@ -282,7 +281,7 @@ void PelmoravinImport::ShowTotals(const ImportTotals& totals)
 void PelmoravinImport::cmd_md_Click()
 {
     const QString plate = Cmb_Targa->currentText();
-    if (plate == kNoVehicle) {
+    if (plate == kNothingChosen) {
         ShowMessage(QStringLiteral("Attenzione, selezionare un mezzo"), MsgIcon::None, MsgButtons::Ok, kNoticeTitle);
         return;
     }

@@ -5,8 +5,6 @@
 
 namespace {
 
-const QString kNotComputable = QStringLiteral("Non calcolabile");
-
 // The trip's header line; a trip block has four blanks before "Al:", the
 // final block one.
 QString TripHeaderLine(double tripCount, DateTime tripStart, DateTime lastRecord, const QString& gap)

@@ -33,7 +33,6 @@ using namespace Funzioni;
 
 namespace {
 
-const QString kNoPlateChosen = QStringLiteral("- - -");
 const QString kStartDateCaption = QStringLiteral("Data inizio analisi :");
 const QString kEndDateCaption = QStringLiteral("Data fine analisi :");
 
@@ -50,13 +49,6 @@ QProgressBar* AddHiddenProgressBar(QWidget* parent, const char* name, int left, 
     auto* bar = AddProgressBar(parent, name, TwipsRect(left, top, width, 255));
     bar->hide();
     return bar;
-}
-
-// Sets the whole date at once, so a 31st lands right whatever month the
-// picker showed before.
-void SetPickerDate(QDateEdit* picker, DateTime date)
-{
-    picker->setDate(QDate(date.Year(), date.Month(), date.Day()));
 }
 
 void AppendLine(QPlainTextEdit* box, const QString& line)
@@ -76,7 +68,7 @@ void PelmoraAnalisiConsumi::CreateControls(QWidget* surface)
     Label6 = AddLabel(surface, "Label6", TwipsRect(120, 150, 1935, 255), QStringLiteral("Mezzo da analizzare :"));
     SetTag(Label6, QStringLiteral("4000"));
     Cmb_Targa = AddControl<QComboBox>(surface, "Cmb_Targa", 2160, 120, 2415, 315);
-    SetUpPlateList(Cmb_Targa, kNoPlateChosen);
+    SetUpPlateList(Cmb_Targa, kNothingChosen);
     Picture2 = AddControl<QLabel>(surface, "Picture2", 5985, 120, 3435, 810);
     Picture2->setPixmap(QPixmap(AppPath(QStringLiteral("images/logo_main.bmp"))));
 

@@ -2,12 +2,6 @@
 
 #include "core/conversions.h"
 
-namespace {
-
-const QString kNotComputable = QStringLiteral("Non calcolabile");
-
-} // namespace
-
 PeriodCaptions CaptionsFor(const PeriodTotals& t, int64_t speedThreshold)
 {
     const RunningFigures& p = t.period;

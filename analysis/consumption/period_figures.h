@@ -6,6 +6,9 @@
 
 #include <cstdint>
 
+// Shown, by the window and in the report alike, for a figure with nothing to divide by.
+inline const QString kNotComputable = QStringLiteral("Non calcolabile");
+
 // What one trip, or the whole period, has added up so far. Seconds and sums
 // are doubles; the highest speed and the over-speed count are held wide, so
 // no period is long enough to overflow them.

@@ -36,7 +36,6 @@ using namespace Funzioni;
 
 namespace {
 
-const QString kNothingChosen = QStringLiteral("- - -");
 const QString kChooseAPeriod = QStringLiteral("Selezionare periodo");
 constexpr int kFirstYear = 2010;
 constexpr int kLastYear = 2030;
@@ -100,8 +99,6 @@ int ChosenEntry(const QComboBox* list)
         return current;
     return list->findText(list->currentText());
 }
-
-void SetPickerDate(QDateEdit* picker, DateTime date) { picker->setDate(QDate(date.Year(), date.Month(), date.Day())); }
 
 } // namespace
 

@@ -83,6 +83,8 @@ QDateEdit* AddDatePicker(QWidget* parent, const QString& name, QRect geometry)
     return picker;
 }
 
+void SetPickerDate(QDateEdit* picker, DateTime date) { picker->setDate(QDate(date.Year(), date.Month(), date.Day())); }
+
 QGroupBox* AddFrame(QWidget* parent, const QString& name, QRect geometry, const QString& caption, const QColor& colour)
 {
     auto* frame = AddControl<QGroupBox>(parent, name, geometry);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/date_time.h"
+
 #include <QAction>
 #include <QColor>
 #include <QMainWindow>
@@ -59,6 +61,13 @@ QPushButton* AddButton(QWidget* parent, const QString& name, QRect geometry, con
 QLineEdit* AddTextBox(QWidget* parent, const QString& name, QRect geometry, const QString& text);
 // A text box that shows a value the user cannot type over.
 QLineEdit* AddReadOnlyBox(QWidget* parent, const QString& name, QRect geometry, const QString& text);
+// Sets the whole date at once, so a 31st lands right whatever month the
+// picker showed before.
+void SetPickerDate(QDateEdit* picker, DateTime date);
+
+// What a list shows while nothing is chosen from it.
+inline const QString kNothingChosen = QStringLiteral("- - -");
+
 // A progress bar from 0 to 100, at 0.
 QProgressBar* AddProgressBar(QWidget* parent, const QString& name, QRect geometry);
 // A date picker with a calendar pop-up, showing today.

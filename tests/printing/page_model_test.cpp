@@ -1,3 +1,4 @@
+#include "page_items_of.h"
 #include "support/app_folder_test.h"
 
 #include "printing/easy_print.h"
@@ -29,12 +30,7 @@ protected:
     template <class Item>
     std::vector<Item> Items() const
     {
-        std::vector<Item> found;
-        for (const PageItem& item : printer->PageItems()) {
-            if (const auto* wanted = std::get_if<Item>(&item))
-                found.push_back(*wanted);
-        }
-        return found;
+        return ItemsOf<Item>(printer->PageItems());
     }
 
     // Page-model positions of what the printer received.

@@ -1,3 +1,4 @@
+#include "page_items_of.h"
 #include "pdf_words.h"
 #include "printing_test.h"
 
@@ -57,12 +58,7 @@ protected:
     template <class Item>
     static std::vector<Item> Items()
     {
-        std::vector<Item> found;
-        for (const PageItem& item : Printer().PageItems()) {
-            if (const auto* wanted = std::get_if<Item>(&item))
-                found.push_back(*wanted);
-        }
-        return found;
+        return ItemsOf<Item>(Printer().PageItems());
     }
 
     // Prints the usage report and returns its page drawn at 100 dots an inch.
