@@ -44,6 +44,23 @@ private:
     bool open_;
 };
 
+// A caption, with its language tag, and the text box it names, on one row.
+struct FieldRow {
+    const char* labelName;
+    const char* caption;
+    const char* tag;
+    const char* boxName;
+    int top, labelWidth, boxLeft, boxWidth;
+};
+
+void AddField(QWidget* parent, const FieldRow& row, QLabel*& label, QLineEdit*& box)
+{
+    label = AddLabel(parent, row.labelName, TwipsRect(120, row.top + 45, row.labelWidth, 255),
+                     QString::fromUtf8(row.caption));
+    SetTag(label, QString::fromLatin1(row.tag));
+    box = AddControl<QLineEdit>(parent, row.boxName, row.boxLeft, row.top, row.boxWidth, 345);
+}
+
 void Refuse(const QString& problem, const QString& notDone)
 {
     ShowMessage(problem + QStringLiteral("\r\n") + notDone, MsgIcon::Exclamation);
@@ -61,30 +78,21 @@ void PelmoraAnagrafica::CreateControls(QWidget* surface)
 {
     SetDesignSize(6360, 5430);
 
-    Lbl_DB = AddLabel(surface, "Lbl_DB", TwipsRect(120, 165, 1695, 255), QStringLiteral("Targa:"));
-    SetTag(Lbl_DB, QStringLiteral("3000"));
-    Txt_Targa = AddControl<QLineEdit>(surface, "Txt_Targa", 1920, 120, 2055, 345);
+    AddField(surface, {"Lbl_DB", "Targa:", "3000", "Txt_Targa", 120, 1695, 1920, 2055}, Lbl_DB, Txt_Targa);
     Cmd_menoLista = AddButton(surface, "Cmd_menoLista", TwipsRect(4080, 120, 495, 345), QStringLiteral("-"));
     Cmd_piuLista = AddButton(surface, "Cmd_piuLista", TwipsRect(4620, 120, 495, 345), QStringLiteral("+"));
-    Label3 = AddLabel(surface, "Label3", TwipsRect(120, 645, 1695, 255), QStringLiteral("Marca - Modello"));
-    SetTag(Label3, QStringLiteral("3001"));
-    Txt_MarcaModello = AddControl<QLineEdit>(surface, "Txt_MarcaModello", 1920, 600, 4320, 345);
-    Label7 = AddLabel(surface, "Label7", TwipsRect(120, 1125, 1695, 255), QStringLiteral("Altre info"));
-    SetTag(Label7, QStringLiteral("3002"));
-    Txt_AltreInfo = AddControl<QLineEdit>(surface, "Txt_AltreInfo", 1920, 1080, 4320, 345);
-
-    Label2 = AddLabel(surface, "Label2", TwipsRect(120, 1725, 2535, 255), QStringLiteral("Capacità Serbatoio [Litri]"));
-    SetTag(Label2, QStringLiteral("3003"));
-    Txt_Capacita = AddControl<QLineEdit>(surface, "Txt_Capacita", 2760, 1680, 1215, 345);
-    Label4 = AddLabel(surface, "Label4", TwipsRect(120, 2205, 2535, 255), QStringLiteral("Altezza Serbatoio [mm]"));
-    SetTag(Label4, QStringLiteral("3004"));
-    Txt_Altezza = AddControl<QLineEdit>(surface, "Txt_Altezza", 2760, 2160, 1215, 345);
-    Label5 = AddLabel(surface, "Label5", TwipsRect(120, 2685, 2535, 255), QStringLiteral("Coefficente Gasolio"));
-    SetTag(Label5, QStringLiteral("3005"));
-    Txt_KGasolio = AddControl<QLineEdit>(surface, "Txt_KGasolio", 2760, 2640, 1215, 345);
-    Label6 = AddLabel(surface, "Label6", TwipsRect(120, 3165, 2535, 255), QStringLiteral("K-sensore"));
-    SetTag(Label6, QStringLiteral("3006"));
-    Txt_Ksensore = AddControl<QLineEdit>(surface, "Txt_Ksensore", 2760, 3120, 1215, 345);
+    const std::pair<FieldRow, std::pair<QLabel**, QLineEdit**>> fields[] = {
+        {{"Label3", "Marca - Modello", "3001", "Txt_MarcaModello", 600, 1695, 1920, 4320},
+         {&Label3, &Txt_MarcaModello}},
+        {{"Label7", "Altre info", "3002", "Txt_AltreInfo", 1080, 1695, 1920, 4320}, {&Label7, &Txt_AltreInfo}},
+        {{"Label2", "Capacità Serbatoio [Litri]", "3003", "Txt_Capacita", 1680, 2535, 2760, 1215},
+         {&Label2, &Txt_Capacita}},
+        {{"Label4", "Altezza Serbatoio [mm]", "3004", "Txt_Altezza", 2160, 2535, 2760, 1215}, {&Label4, &Txt_Altezza}},
+        {{"Label5", "Coefficente Gasolio", "3005", "Txt_KGasolio", 2640, 2535, 2760, 1215}, {&Label5, &Txt_KGasolio}},
+        {{"Label6", "K-sensore", "3006", "Txt_Ksensore", 3120, 2535, 2760, 1215}, {&Label6, &Txt_Ksensore}},
+    };
+    for (const auto& [row, members] : fields)
+        AddField(surface, row, *members.first, *members.second);
     Cmd_calcolaK =
         AddButton(surface, "Cmd_calcolaK", TwipsRect(4080, 3105, 2160, 375), QStringLiteral("Calcola K sensore"));
     SetTag(Cmd_calcolaK, QStringLiteral("3007"));

@@ -51,6 +51,24 @@ QProgressBar* AddHiddenProgressBar(QWidget* parent, const char* name, int left, 
     return bar;
 }
 
+// One end of the period: its caption, date picker, and hour and minute boxes
+// with their arrows, laid out from the row's left edge.
+void AddPeriodEnd(QWidget* parent, int left, const char* labelName, const QString& caption, const QString& end,
+                  QLabel*& label, QDateEdit*& date, QLineEdit*& hour, UpDownArrows*& hourArrows, QLineEdit*& minute,
+                  UpDownArrows*& minuteArrows)
+{
+    constexpr int kTop = 1500;
+    const auto named = [&end](const char* prefix, const char* suffix) {
+        return QLatin1String(prefix) + end + QLatin1String(suffix);
+    };
+    label = AddLabel(parent, labelName, TwipsRect(left, kTop + 30, 1035, 255), caption);
+    date = AddDatePicker(parent, named("DTP_Anal", "Date"), TwipsRect(left + 1080, kTop, 1575, 315));
+    hour = AddTextBox(parent, named("Txt_Anal", "H"), TwipsRect(left + 2700, kTop, 435, 315), QStringLiteral("00"));
+    hourArrows = AddControl<UpDownArrows>(parent, named("UpD_Anal", "H"), TwipsRect(left + 3135, kTop, 240, 315));
+    minute = AddTextBox(parent, named("Txt_Anal", "Min"), TwipsRect(left + 3420, kTop, 435, 315), QStringLiteral("00"));
+    minuteArrows = AddControl<UpDownArrows>(parent, named("UpD_Anal", "Min"), TwipsRect(left + 3855, kTop, 240, 315));
+}
+
 void AppendLine(QPlainTextEdit* box, const QString& line)
 {
     box->moveCursor(QTextCursor::End);
@@ -107,20 +125,10 @@ void PelmoraAnalisiConsumi::CreateControls(QWidget* surface)
 
 void PelmoraAnalisiConsumi::CreatePeriodControls(QWidget* surface)
 {
-    Label4 = AddLabel(surface, "Label4", TwipsRect(120, 1530, 1035, 255), QStringLiteral("Analisi dal:"));
-    DTP_AnalStartDate = AddDatePicker(surface, "DTP_AnalStartDate", TwipsRect(1200, 1500, 1575, 315));
-    Txt_AnalStartH = AddTextBox(surface, "Txt_AnalStartH", TwipsRect(2820, 1500, 435, 315), QStringLiteral("00"));
-    UpD_AnalStartH = AddControl<UpDownArrows>(surface, "UpD_AnalStartH", 3255, 1500, 240, 315);
-    Txt_AnalStartMin = AddTextBox(surface, "Txt_AnalStartMin", TwipsRect(3540, 1500, 435, 315), QStringLiteral("00"));
-    UpD_AnalStartMin = AddControl<UpDownArrows>(surface, "UpD_AnalStartMin", 3975, 1500, 240, 315);
-
-    Label5 = AddLabel(surface, "Label5", TwipsRect(4560, 1530, 1035, 255), QStringLiteral("Analisi al:"));
-    DTP_AnalStopDate = AddDatePicker(surface, "DTP_AnalStopDate", TwipsRect(5640, 1500, 1575, 315));
-    Txt_AnalStopH = AddTextBox(surface, "Txt_AnalStopH", TwipsRect(7260, 1500, 435, 315), QStringLiteral("00"));
-    UpD_AnalStopH = AddControl<UpDownArrows>(surface, "UpD_AnalStopH", 7695, 1500, 240, 315);
-    Txt_AnalStopMin = AddTextBox(surface, "Txt_AnalStopMin", TwipsRect(7980, 1500, 435, 315), QStringLiteral("00"));
-    UpD_AnalStopMin = AddControl<UpDownArrows>(surface, "UpD_AnalStopMin", 8415, 1500, 240, 315);
-
+    AddPeriodEnd(surface, 120, "Label4", QStringLiteral("Analisi dal:"), QStringLiteral("Start"), Label4,
+                 DTP_AnalStartDate, Txt_AnalStartH, UpD_AnalStartH, Txt_AnalStartMin, UpD_AnalStartMin);
+    AddPeriodEnd(surface, 4560, "Label5", QStringLiteral("Analisi al:"), QStringLiteral("Stop"), Label5,
+                 DTP_AnalStopDate, Txt_AnalStopH, UpD_AnalStopH, Txt_AnalStopMin, UpD_AnalStopMin);
     Lbl_StartDate = AddLabel(surface, "Lbl_StartDate", TwipsRect(120, 1980, 4500, 255), kStartDateCaption);
     Lbl_endDate = AddLabel(surface, "Lbl_endDate", TwipsRect(4740, 1980, 4740, 255), kEndDateCaption);
 }

@@ -36,13 +36,24 @@ void SetTextColour(QWidget* widget, const QColor& colour)
     widget->setPalette(palette);
 }
 
+namespace {
+
+// A valid colour becomes the colour of the control's caption.
+template <class C>
+C* WithCaptionColour(C* control, const QColor& colour)
+{
+    if (colour.isValid())
+        SetTextColour(control, colour);
+    return control;
+}
+
+} // namespace
+
 QLabel* AddLabel(QWidget* parent, const QString& name, QRect geometry, const QString& text, const QColor& colour)
 {
     auto* label = AddControl<QLabel>(parent, name, geometry);
     label->setText(text);
-    if (colour.isValid())
-        SetTextColour(label, colour);
-    return label;
+    return WithCaptionColour(label, colour);
 }
 
 QPushButton* AddButton(QWidget* parent, const QString& name, QRect geometry, const QString& caption)
@@ -89,9 +100,7 @@ QGroupBox* AddFrame(QWidget* parent, const QString& name, QRect geometry, const 
 {
     auto* frame = AddControl<QGroupBox>(parent, name, geometry);
     frame->setTitle(caption);
-    if (colour.isValid())
-        SetTextColour(frame, colour);
-    return frame;
+    return WithCaptionColour(frame, colour);
 }
 
 QPushButton* AddPictureButton(QWidget* parent, const char* name, int left, int top, int width, int height)
