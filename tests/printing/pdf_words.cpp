@@ -29,11 +29,17 @@ QString Unescape(QString text)
 
 } // namespace
 
-bool HavePdfTools()
+testing::AssertionResult HavePdfTools()
 {
-    return !QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty() &&
-           !QStandardPaths::findExecutable(QStringLiteral("pdftoppm")).isEmpty() &&
-           !QStandardPaths::findExecutable(QStringLiteral("pdfinfo")).isEmpty();
+    QStringList missing;
+    for (const QString tool : {QStringLiteral("pdftotext"), QStringLiteral("pdftoppm"), QStringLiteral("pdfinfo")}) {
+        if (QStandardPaths::findExecutable(tool).isEmpty())
+            missing.append(tool);
+    }
+    if (missing.isEmpty())
+        return testing::AssertionSuccess();
+    return testing::AssertionFailure() << qPrintable(missing.join(QStringLiteral(", ")))
+                                       << " not found on the PATH (scripts/install-deps installs poppler-utils)";
 }
 
 std::vector<PdfWord> ReadPdfWords(const QString& pdfPath)

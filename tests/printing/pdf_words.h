@@ -2,6 +2,8 @@
 
 #include <QString>
 
+#include <gtest/gtest.h>
+
 #include <vector>
 
 // The words of a PDF page as pdftotext places them, in millimetres from the
@@ -16,7 +18,9 @@ inline constexpr double kPdfTolerance = 0.05;
 
 // Empty when the PDF cannot be read (or pdftotext is missing).
 std::vector<PdfWord> ReadPdfWords(const QString& pdfPath);
-bool HavePdfTools();
+// Whether pdftotext, pdftoppm and pdfinfo are on the PATH; the failure names
+// the missing ones, so a machine without them fails rather than passing quietly.
+testing::AssertionResult HavePdfTools();
 // The words in reading order, joined by blanks.
 QString PdfText(const std::vector<PdfWord>& words);
 // The first word with this text; a word with an empty text when there is none.

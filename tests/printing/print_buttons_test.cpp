@@ -19,6 +19,8 @@ protected:
     void SetUp() override
     {
         PrintingTest::SetUp();
+        // Every test here reads the printed page back.
+        ASSERT_TRUE(HavePdfTools());
         Form<PelmoravinMain>().Show();
     }
 
@@ -54,8 +56,6 @@ protected:
 
 TEST_F(PrintButtonsTest, ConsumptionPrintBeforeAnyAnalysisShowsTheDesignCaptionsInOrder)
 {
-    if (!HavePdfTools())
-        GTEST_SKIP() << "poppler-utils not installed";
     PelmoraAnalisiConsumi& w = Consumption();
     QTest::mouseClick(w.Cmd_Print, Qt::LeftButton);
     const QString pdf = OnlyReportPdf();
@@ -75,8 +75,6 @@ TEST_F(PrintButtonsTest, ConsumptionPrintBeforeAnyAnalysisShowsTheDesignCaptions
 
 TEST_F(PrintButtonsTest, ConsumptionPrintTakesTheLabelsAndTypedPlateAsTheyStand)
 {
-    if (!HavePdfTools())
-        GTEST_SKIP() << "poppler-utils not installed";
     PelmoraAnalisiConsumi& w = Consumption();
     w.Cmb_Targa->setEditText("XY 999 ZZ");
     w.Lbl_StartDate->setText("Data inizio analisi : 07/05/2013 08:00:00");
@@ -95,8 +93,6 @@ TEST_F(PrintButtonsTest, ConsumptionPrintTakesTheLabelsAndTypedPlateAsTheyStand)
 
 TEST_F(PrintButtonsTest, TwoPrintsInARowMakeTwoOnePageJobsWithTheSameHeader)
 {
-    if (!HavePdfTools())
-        GTEST_SKIP() << "poppler-utils not installed";
     PelmoraAnalisiConsumi& w = Consumption();
     QTest::mouseClick(w.Cmd_Print, Qt::LeftButton);
     QTest::mouseClick(w.Cmd_Print, Qt::LeftButton);
@@ -115,8 +111,6 @@ TEST_F(PrintButtonsTest, TwoPrintsInARowMakeTwoOnePageJobsWithTheSameHeader)
 
 TEST_F(PrintButtonsTest, APdfThatCannotBeWrittenIsToldAndTheNextPrintStartsClean)
 {
-    if (!HavePdfTools())
-        GTEST_SKIP() << "poppler-utils not installed";
     PelmoraAnalisiConsumi& w = Consumption();
     const QString report = PathIn("REPORT");
     ASSERT_TRUE(QDir(report).removeRecursively());
@@ -141,8 +135,6 @@ TEST_F(PrintButtonsTest, APdfThatCannotBeWrittenIsToldAndTheNextPrintStartsClean
 
 TEST_F(PrintButtonsTest, UsagePrintShowsTheListsAsTheyStandAndTheWindowsMap)
 {
-    if (!HavePdfTools())
-        GTEST_SKIP() << "poppler-utils not installed";
     Form<PelmoraAnalisiUtilizzo2>().Show();
     PelmoraAnalisiUtilizzo2& w = Form<PelmoraAnalisiUtilizzo2>();
     w.Cmb_mese->setCurrentIndex(4);

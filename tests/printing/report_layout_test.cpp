@@ -191,8 +191,7 @@ TEST_F(ReportLayoutTest, TheDateLineHasTwoDigitDaysAndTheLocalesNames)
 
 TEST_F(ReportLayoutTest, TheConsumptionPageHoldsItsTextsWhereTheLayoutPutsThem)
 {
-    if (!HavePdfTools())
-        GTEST_SKIP() << "poppler-utils not installed";
+    ASSERT_TRUE(HavePdfTools());
     ConsumptionReportTexts texts{"AB123CD", "Data inizio analisi : 07/05/2013 08:00:00",
                                  "Data fine analisi : 07/05/2013 18:59:59", {}};
     for (int i = 0; i < 9; ++i)
@@ -229,8 +228,7 @@ TEST_F(ReportLayoutTest, TheConsumptionPageHoldsItsTextsWhereTheLayoutPutsThem)
 
 TEST_F(ReportLayoutTest, TheUsagePageHasTheHourScaleAndAllThirtyOneDays)
 {
-    if (!HavePdfTools())
-        GTEST_SKIP() << "poppler-utils not installed";
+    ASSERT_TRUE(HavePdfTools());
     ActivityMap none{};
     PrintReport("AB123CD", [&] {
         SetupReportPage();
@@ -281,8 +279,7 @@ TEST_F(ReportLayoutTest, EachQuarterHourWithRecordsGetsOneMarkOnTheScale)
     EXPECT_FLOAT_EQ(mark.height, 3);
     EXPECT_FLOAT_EQ(UsageMarkPlace(31, 23, 3).x + UsageMarkPlace(31, 23, 3).width, 140);
 
-    if (!HavePdfTools())
-        GTEST_SKIP() << "poppler-utils not installed";
+    ASSERT_TRUE(HavePdfTools());
     ActivityMap cells{};
     cells[3][10][2] = true;
     cells[31][23][3] = true;
