@@ -199,10 +199,8 @@ TEST_F(ImportWindowTest, AnImportArchivesTheFilesAndImportsThem)
     EXPECT_FALSE(w.Prb_running->isVisible());
     EXPECT_EQ(w.Prints->Lines().size(), 2);
 
-    if (const QString shots = qEnvironmentVariable("PELMO_SHOT_DIR"); !shots.isEmpty()) {
-        QDir().mkpath(shots);
+    if (const QString shots = ShotFolder(); !shots.isEmpty())
         w.grab().save(shots + "/import_after.png");
-    }
 
     // Again at once: the archive's files go into the next folder of the day,
     // and every record comes back refused.

@@ -70,7 +70,7 @@ TEST_F(PrintButtonsTest, ConsumptionPrintBeforeAnyAnalysisShowsTheDesignCaptions
                                "Kilometri percorsi cruscotto:");
     EXPECT_TRUE(PdfText(words).startsWith("- REPORT CONSUMI- Automezzo:"));
     EXPECT_TRUE(PdfText(words).contains(" Stampato "));
-    SaveShot(pdf, "/tmp/shots/print_consumption.png");
+    SaveShot(pdf, "print_consumption.png");
 }
 
 TEST_F(PrintButtonsTest, ConsumptionPrintTakesTheLabelsAndTypedPlateAsTheyStand)
@@ -160,7 +160,7 @@ TEST_F(PrintButtonsTest, UsagePrintShowsTheListsAsTheyStandAndTheWindowsMap)
     EXPECT_TRUE(BodyText(words).endsWith("23 24 1 2 3 4 5 6 7 8 9 10 11 12 13 14 15 16 17 18 19 20 21 22 23 24 25 26 27 "
                                          "28 29 30 31"))
         << qPrintable(BodyText(words));
-    SaveShot(pdf, "/tmp/shots/print_usage.png");
+    SaveShot(pdf, "print_usage.png");
 }
 
 } // namespace

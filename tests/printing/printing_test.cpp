@@ -28,6 +28,6 @@ QString PrintingTest::ToldPdfPath() const
 
 void PrintingTest::SaveShot(const QString& pdf, const QString& png)
 {
-    QDir().mkpath(QFileInfo(png).path());
-    RenderPdfPage(pdf, png, 100);
+    if (const QString shots = ShotFolder(); !shots.isEmpty())
+        RenderPdfPage(pdf, shots + u'/' + png, 100);
 }

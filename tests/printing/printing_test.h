@@ -19,6 +19,6 @@ protected:
     QString OnlyReportPdf() const;
     // The path that the last "saved" box told.
     QString ToldPdfPath() const;
-    // Keeps a picture of the page for a look by eye.
+    // Keeps a picture of the page, named png, in the shot folder if there is one.
     static void SaveShot(const QString& pdf, const QString& png);
 };

@@ -266,7 +266,7 @@ TEST_F(ReportLayoutTest, TheUsagePageHasTheHourScaleAndAllThirtyOneDays)
         EXPECT_NEAR(days[d - 1].left, 15 + blank, kPdfTolerance) << d;
         EXPECT_NEAR(days[d - 1].top, 60 + 6 * d, kPdfTolerance) << d;
     }
-    SaveShot(pdf, "/tmp/shots/print_usage_empty.png");
+    SaveShot(pdf, "print_usage_empty.png");
 }
 
 TEST_F(ReportLayoutTest, EachQuarterHourWithRecordsGetsOneMarkOnTheScale)

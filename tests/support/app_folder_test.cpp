@@ -5,6 +5,8 @@
 #include "core/settings.h"
 #include "tools/appcopy/app_folder_copy.h"
 
+#include <QDir>
+
 void AppFolderTest::SetUp()
 {
     ASSERT_TRUE(dir_.isValid());
@@ -38,4 +40,12 @@ QStringList AppFolderTest::MessageTexts() const
     for (const MessageRequest& m : messages)
         texts.append(m.text);
     return texts;
+}
+
+QString AppFolderTest::ShotFolder()
+{
+    const QString folder = qEnvironmentVariable("PELMO_SHOT_DIR");
+    if (!folder.isEmpty())
+        QDir().mkpath(folder);
+    return folder;
 }

@@ -22,6 +22,10 @@ protected:
     QString PathIn(const QString& relative) const { return dir_.filePath(relative); }
     // The texts of the boxes shown so far.
     QStringList MessageTexts() const;
+    // Where a test keeps a picture for a look by eye: the folder that
+    // PELMO_SHOT_DIR names, made if needed. Empty when the variable is unset,
+    // and then no picture is kept, so a run writes only inside its own folder.
+    static QString ShotFolder();
 
     std::vector<MessageRequest> messages;
     std::deque<MsgResult> answers;
