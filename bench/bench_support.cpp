@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 
@@ -24,6 +25,46 @@ long StatusKb(const char* field)
 }
 
 } // namespace
+
+BenchArguments::BenchArguments(int argc, char** argv, const char* help, int maxPositionals, const QStringList& flags)
+    : help_(help)
+{
+    for (int i = 1; i < argc; ++i) {
+        const QString argument = QString::fromLocal8Bit(argv[i]);
+        if (argument == QLatin1String("--help") || argument == QLatin1String("-h")) {
+            std::printf("%s", help_);
+            std::exit(0);
+        }
+        if (argument.startsWith(u'-') && !flags.contains(argument))
+            Refuse(QStringLiteral("unknown option %1").arg(argument));
+        (argument.startsWith(u'-') ? flags_ : positionals_).append(argument);
+    }
+    if (maxPositionals >= 0 && positionals_.size() > maxPositionals)
+        Refuse(QStringLiteral("too many arguments"));
+}
+
+QString BenchArguments::Text(int index, const QString& fallback) const
+{
+    return index < positionals_.size() ? positionals_[index] : fallback;
+}
+
+int64_t BenchArguments::Count(int index, int64_t fallback, int64_t minimum) const
+{
+    if (index >= positionals_.size())
+        return fallback;
+    bool ok = false;
+    const int64_t count = positionals_[index].toLongLong(&ok);
+    if (!ok || count < minimum)
+        Refuse(QStringLiteral("%1 is not a whole number of at least %2").arg(positionals_[index]).arg(minimum));
+    return count;
+}
+
+void BenchArguments::Refuse(const QString& why) const
+{
+    const QString usage = QString::fromUtf8(help_).section(u'\n', 0, 0);
+    std::fprintf(stderr, "%s\n%s\n(--help says what it measures)\n", qPrintable(why), qPrintable(usage));
+    std::exit(2);
+}
 
 double Seconds(const std::function<void()>& work)
 {
@@ -60,10 +101,21 @@ double MedianSeconds(const std::function<void()>& work, int repeats)
     return Median(std::move(seconds));
 }
 
-void PrintBeside(const char* what, double seconds, const char* peer, double peerSeconds)
+void PrintBeside(const char* what, double seconds, const char* peer, double peerSeconds,
+                 std::optional<double> targetRatio)
 {
-    std::printf("  %-34s median %9.3f ms   %-34s median %9.3f ms   ratio %.2fx\n", what, seconds * 1e3, peer,
-                peerSeconds * 1e3, seconds / peerSeconds);
+    const QString target = targetRatio ? QStringLiteral("  (target <= %1x)").arg(*targetRatio, 0, 'f', 2) : QString();
+    std::printf("  %-40s median %10s   %-40s median %10s   ratio %6.2fx%s\n", what, qPrintable(Duration(seconds)),
+                peer, qPrintable(Duration(peerSeconds)), seconds / peerSeconds, qPrintable(target));
+}
+
+QString Duration(double seconds)
+{
+    if (seconds >= 1)
+        return QStringLiteral("%1 s").arg(seconds, 0, 'f', 3);
+    if (seconds >= 1e-3)
+        return QStringLiteral("%1 ms").arg(seconds * 1e3, 0, 'f', 3);
+    return QStringLiteral("%1 us").arg(seconds * 1e6, 0, 'f', 3);
 }
 
 std::optional<double> RunThisProgram(const QStringList& arguments)
@@ -105,7 +157,12 @@ ShellRun RunSqliteShell(const QString& dbPath, const QString& script)
 
 ShellRun TimeShellQuery(const QString& dbPath, const QString& sql)
 {
-    return RunSqliteShell(dbPath, QStringLiteral(".timer on\n") + sql + u'\n');
+    const ShellRun run = RunSqliteShell(dbPath, QStringLiteral(".timer on\n") + sql + u'\n');
+    if (!run.ok || run.reportedSeconds < 0) {
+        std::fprintf(stderr, "the sqlite3 shell failed on %s: %s\n", qPrintable(sql), qPrintable(run.errors));
+        std::exit(1);
+    }
+    return run;
 }
 
 BestShellQuery BestOfShellQuery(const QString& dbPath, const QString& sql, int repeats)
