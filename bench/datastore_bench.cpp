@@ -1,12 +1,3 @@
-// The data store beside plain SQLite on the same data, in one run:
-//   append 1,000,000 rows through AddLogRecord vs a prepared insert loop in one
-//   transaction; a full ordered pass reading all 20 fields vs a sqlite3_step
-//   loop; Move +-60 and Find vs one key lookup; and the memory of a recordset
-//   on 9,000,000 rows, with the time of its first opening (which lists the
-//   keys) and of opening it again (which reuses them).
-// Usage: pelmo_datastore_bench [rows] [memory rows] [--sparse]
-//   --sparse adds the memory of 9,000,000 rows two seconds apart, the keyset's
-//   worst case.
 #include "bench/bench_support.h"
 
 #include "core/store/log_table.h"
@@ -27,6 +18,23 @@
 using namespace Funzioni;
 
 namespace {
+
+constexpr char kHelp[] = R"(Usage: pelmo_datastore_bench [rows] [memory rows] [--sparse]
+
+The data store beside plain SQLite on the same data: each figure is the median
+of 5 runs, beside the plain figure's median from the same run, with the ratio.
+  - append the rows (default 1,000,000) through AddLogRecord with a commit each
+    second, and also each 50,000 rows, vs a prepared insert loop in one
+    transaction;
+  - a full ordered pass reading all 20 fields vs a sqlite3_step loop;
+  - Move +-60 and Find, reading the row, vs one key lookup per row, each in
+    its own read transaction and all in one.
+Then the memory of a recordset on the memory rows (default 9,000,000; 0 leaves
+it out), with the time of its first opening (which lists the keys) and of
+opening it again (which reuses them).
+  --sparse  adds the memory of the memory rows two seconds apart, the keyset's
+            worst case.
+)";
 
 constexpr int kRepeats = 5;
 
@@ -201,11 +209,6 @@ double PassThroughSqlite(const QString& path)
     return sum;
 }
 
-void Report(const char* what, double ours, double plain, const char* unit, double scale)
-{
-    std::printf("%-44s %10.3f %s  %10.3f %s  %6.2fx\n", what, ours * scale, unit, plain * scale, unit, ours / plain);
-}
-
 void BenchAppendAndPass(const QTemporaryDir& dir, int64_t rows)
 {
     const std::vector<DateTime> times = TripTimes(rows, 1);
@@ -226,18 +229,17 @@ void BenchAppendAndPass(const QTemporaryDir& dir, int64_t rows)
     }
     if (sums[0] != sums[1])
         std::printf("the passes read different values!\n");
-    std::printf("%-44s %13s  %13s  %7s\n", "", "data store", "plain SQLite", "ratio");
-    Report(qPrintable(QStringLiteral("append %1 rows, a commit each second").arg(rows)), Best(ours), Best(plain), "s ",
-           1);
-    Report("  also a commit each 50,000 rows", Best(every50k), Best(plain), "s ", 1);
-    Report(qPrintable(QStringLiteral("full ordered pass, 20 fields, %1 rows").arg(rows)), Best(oursPass),
-           Best(plainPass), "s ", 1);
+    std::printf("%lld rows\n", static_cast<long long>(rows));
+    PrintBeside("append, a commit each second", Median(ours), "prepared inserts, one transaction", Median(plain));
+    PrintBeside("append, a commit each 50,000 rows", Median(every50k), "prepared inserts, one transaction",
+                Median(plain));
+    PrintBeside("full ordered pass, 20 fields", Median(oursPass), "sqlite3_step loop", Median(plainPass));
 }
 
-// Best time of the repeats of work, per operation.
+// The median time of the repeats of work, per operation.
 double PerOperation(int operations, const std::function<void()>& work)
 {
-    return BestSeconds(work, kRepeats) / operations;
+    return MedianSeconds(work, kRepeats) / operations;
 }
 
 void BenchMovesAndFind(const QTemporaryDir& dir)
@@ -314,10 +316,10 @@ void BenchMovesAndFind(const QTemporaryDir& dir)
     sqlite3_finalize(lookup);
     sqlite3_close(db);
 
-    Report("Move +-60 and read the row (per move)", move, lookupMoves, "us", 1e6);
-    Report("  beside lookups in one read transaction", move, seekMoves, "us", 1e6);
-    Report("Find forward and read the row (per find)", find, lookupFinds, "us", 1e6);
-    Report("  beside lookups in one read transaction", find, seekFinds, "us", 1e6);
+    PrintBeside("Move +-60 and read the row, per move", move, "key lookup, per lookup", lookupMoves);
+    PrintBeside("Move +-60 and read the row, per move", move, "key lookup in one read transaction", seekMoves);
+    PrintBeside("Find forward and read the row, per find", find, "key lookup, per lookup", lookupFinds);
+    PrintBeside("Find forward and read the row, per find", find, "key lookup in one read transaction", seekFinds);
     std::printf("(checksum %g)\n", sum);
 }
 
@@ -334,7 +336,7 @@ void BenchMemory(const QTemporaryDir& dir, int64_t rows, int64_t spacing)
     const long afterOpen = ResidentKb();
     const long peakOpen = PeakResidentKb();
     LogsRecordset->MoveLast();
-    LogsRecordset->Move(-1'000'000);
+    LogsRecordset->Move(-std::min<int64_t>(1'000'000, rows - 1));
     LogsRecordset->Find(LogsRecordset->FieldInt(kTimeDate) + 600);
     double sum = 0;
     const double pass = Seconds([&] {
@@ -345,14 +347,14 @@ void BenchMemory(const QTemporaryDir& dir, int64_t rows, int64_t spacing)
     CloseLogTable();
     // The file unchanged: the keys listed at the first opening serve again.
     bool reused = false;
-    const double again = BestSeconds([&] {
+    const double again = MedianSeconds([&] {
         OpenLogTable(path);
         reused = LogsRecordset->KeysFromCache();
         CloseLogTable();
     });
-    std::printf("recordset on %lld rows %s: open %.2f s, again %.4f s (keys %s), pass %.2f s; RSS %ld MB before, "
+    std::printf("recordset on %lld rows %s: open %.2f s, again %s (median; keys %s), pass %.2f s; RSS %ld MB before, "
                 "%ld MB open (+%ld MB), peak %ld MB while opening, %ld MB after a full pass\n",
-                static_cast<long long>(rows), spacing == 1 ? "(trips)" : "(two seconds apart)", open, again,
+                static_cast<long long>(rows), spacing == 1 ? "(trips)" : "(two seconds apart)", open, qPrintable(Duration(again)),
                 reused ? "reused" : "listed", pass, before / 1024, afterOpen / 1024, (afterOpen - before) / 1024,
                 peakOpen / 1024, peakPass / 1024);
     QFile::remove(path);
@@ -362,13 +364,14 @@ void BenchMemory(const QTemporaryDir& dir, int64_t rows, int64_t spacing)
 
 int main(int argc, char** argv)
 {
+    const BenchArguments arguments(argc, argv, kHelp, 2, {QStringLiteral("--sparse")});
+    const int64_t rows = arguments.Count(0, 1'000'000, 1000);
+    const int64_t memoryRows = arguments.Count(1, 9'000'000, 0);
+    const bool sparse = arguments.Has(QStringLiteral("--sparse"));
     SetMessageHook([](const MessageRequest& request) {
         std::fprintf(stderr, "%s\n", qPrintable(request.text));
         return MsgResult::Ok;
     });
-    const int64_t rows = argc > 1 ? std::atoll(argv[1]) : 1'000'000;
-    const int64_t memoryRows = argc > 2 ? std::atoll(argv[2]) : 9'000'000;
-    const bool sparse = argc > 3 && std::string(argv[3]) == "--sparse";
     QTemporaryDir dir;
     BenchAppendAndPass(dir, rows);
     BenchMovesAndFind(dir);
