@@ -1,9 +1,3 @@
-// The import run beside the sqlite3 shell on the same logger file, in one run:
-//   import N generated lines (default 1,000,000) into a new log database with
-//   the report and the counts, vs the shell's ".import --csv" of the file into
-//   a table of the file's column count; and the peak memory of the import for
-//   a quarter of the lines and for all of them.
-// Usage: pelmo_import_bench [lines]
 #include "bench/bench_support.h"
 #include "import/import_run.h"
 #include "tools/loggergen/logger_files.h"
@@ -26,7 +20,19 @@
 
 namespace {
 
-constexpr int kRepeats = 3;
+constexpr char kHelp[] = R"(Usage: pelmo_import_bench [lines]
+
+The import run beside the sqlite3 shell on the same logger file: import the
+generated lines (default 1,000,000) into a new log database, with the report
+and the counts, vs the shell's ".import --csv" of the file into a table of the
+file's column count (the whole shell process). Each is the median of 5 runs,
+taken in turns, with the ratio (target <= 1.0). Before them, the peak memory
+of the import for a quarter of the lines and for all of them.
+)";
+
+constexpr int kRepeats = 5;
+// The import's time may be at most the shell's.
+constexpr double kTargetRatio = 1.0;
 // The logger's lines end with a comma: date, time, 16 values and an empty field.
 constexpr int kCsvColumns = 19;
 
@@ -87,8 +93,9 @@ double ShellImportSeconds(const QString& folder, const QString& csv)
 
 int main(int argc, char** argv)
 {
+    const BenchArguments arguments(argc, argv, kHelp, 1);
+    const int64_t lines = arguments.Count(0, 1'000'000, 4);
     QCoreApplication app(argc, argv);
-    const int64_t lines = argc > 1 ? std::atoll(argv[1]) : 1'000'000;
     QTemporaryDir dir;
     const QString appFolder = dir.filePath(QStringLiteral("app"));
     QDir().mkpath(appFolder + QStringLiteral("/DB"));
@@ -129,12 +136,10 @@ int main(int argc, char** argv)
         ours.push_back(Seconds([&] { totals = Import(dataFolder, archive, QStringLiteral("big.csv")); }));
         shell.push_back(ShellImportSeconds(dir.path(), archive + QStringLiteral("/big.csv")));
     }
-    const double bestOurs = Best(ours);
-    const double bestShell = Best(shell);
-    std::printf("import run:        %.3f s  (%lld records, %.0f lines reported, %d trips; best of %d)\n", bestOurs,
-                static_cast<long long>(totals.records), totals.errorLines, totals.trips, kRepeats);
-    std::printf("sqlite3 .import:   %.3f s  (best of %d)\n", bestShell, kRepeats);
-    std::printf("ratio:             %.2f x the shell's time (target <= 1.0)\n", bestOurs / bestShell);
-    std::printf("throughput:        %.0f lines/s\n", static_cast<double>(bigLines) / bestOurs);
+    const double medianOurs = Median(ours);
+    std::printf("import of %lld records, %.0f lines reported, %d trips\n", static_cast<long long>(totals.records),
+                totals.errorLines, totals.trips);
+    PrintBeside("import run", medianOurs, "sqlite3 .import --csv", Median(shell), kTargetRatio);
+    std::printf("  throughput %.0f lines/s\n", static_cast<double>(bigLines) / medianOurs);
     return 0;
 }
