@@ -1,12 +1,3 @@
-// The consumption analysis through its window beside one aggregate scan of the
-// same rows in the sqlite3 shell, in one run, and the memory of the analysis
-// from a small database to a large one.
-//   speed: Analyse over every record (open the range, the period labels, the
-//   analysis, the report file), best of five, against
-//   ".timer on" and "SELECT count(*), sums, max ... BETWEEN" in sqlite3 <db>
-//   memory: the peak resident memory of Analyse for each size.
-// Usage: pelmo_consumption_bench [speed rows] [memory rows...]
-//   defaults: 1000000, then 100000 and 9000000.
 #include "analysis/consumption/pelmora_analisi_consumi.h"
 #include "analysis/consumption/period_analysis.h"
 #include "analysis/consumption/record_span.h"
@@ -24,14 +15,30 @@
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <string>
 #include <vector>
 
 using namespace Funzioni;
 
 namespace {
 
+constexpr char kHelp[] = R"(Usage: pelmo_consumption_bench [speed rows] [memory rows...]
+
+The consumption analysis through its window beside one aggregate scan of the
+same rows in the sqlite3 shell, and the memory of the analysis.
+  speed: Analyse over every record of a database of the speed rows (default
+  1,000,000): opening the range, the period labels, the analysis and the
+  report file; beside ".timer on" and "SELECT count(*), sums, max ...
+  BETWEEN" in sqlite3 <db>, its query time (target <= 1.5x) and its whole
+  process. Each is the median of 5 runs, taken in turns, with the ratio. Then
+  the medians of Analyse's phases: opening the range, the first and last
+  record, the pass with its report.
+  memory: the peak resident memory of Analyse on a database of each of the
+  memory rows (default 100,000 and 9,000,000).
+)";
+
 constexpr int kRepeats = 5;
+// Analyse may take at most half as long again as the shell's query.
+constexpr double kTargetRatio = 1.5;
 const DateTime kFirstRecord = *DateTime::FromParts(2013, 1, 1, 6, 0, 0);
 
 // Trips of two hours, one record a second, with speeds, flows, a slowly
@@ -118,7 +125,8 @@ void Phases(const QString& path)
         }));
         CloseLogTable();
     }
-    std::printf("  phases: open range %.3f s, span %.3f s, analysis %.3f s\n", Best(open), Best(span), Best(pass));
+    std::printf("  phases (medians): open range %s, span %s, analysis %s\n", qPrintable(Duration(Median(open))),
+                qPrintable(Duration(Median(span))), qPrintable(Duration(Median(pass))));
 }
 
 void Speed(const QString& folder, int64_t rows)
@@ -133,14 +141,11 @@ void Speed(const QString& folder, int64_t rows)
         shellQuery.push_back(shell.reportedSeconds);
         shellProcess.push_back(shell.seconds);
     }
-    const double best = Best(analyse);
-    const double shell = Best(shellQuery);
-    const double shellWhole = Best(shellProcess);
-    std::printf("  Analyse (window path)      %.3f s  (%s)\n", best,
-                qPrintable(window.Llb_NumeroAccensioni->text()));
-    std::printf("  sqlite3 shell, query       %.3f s\n", shell);
-    std::printf("  sqlite3 shell, process     %.3f s\n", shellWhole);
-    std::printf("  ratio to the query         %.2fx (target <= 1.5x)\n", best / shell);
+    std::printf("  (%s)\n", qPrintable(window.Llb_NumeroAccensioni->text()));
+    PrintBeside("Analyse through the window", Median(analyse), "sqlite3 shell, the query", Median(shellQuery),
+                kTargetRatio);
+    PrintBeside("Analyse through the window", Median(analyse), "sqlite3 shell, its whole process",
+                Median(shellProcess));
     Phases(path);
     QFile::remove(path);
 }
@@ -165,19 +170,19 @@ void Memory(const QString& folder, const std::vector<int64_t>& sizes)
 
 int main(int argc, char** argv)
 {
+    const BenchArguments arguments(argc, argv, kHelp, -1);
+    const int64_t speedRows = arguments.Count(0, 1000000);
+    std::vector<int64_t> memoryRows;
+    for (int i = 1; i < arguments.Positionals(); ++i)
+        memoryRows.push_back(arguments.Count(i, 0));
+    if (memoryRows.empty())
+        memoryRows = {100000, 9000000};
     DrawWindowsOffScreen();
     QApplication app(argc, argv);
     QTemporaryDir dir;
     if (!CopyApplicationData(QStringLiteral(PELMO_APP_DIR), dir.path()))
         return 1;
     UseApplicationFolder(dir.path());
-
-    const int64_t speedRows = argc > 1 ? std::stoll(argv[1]) : 1000000;
-    std::vector<int64_t> memoryRows;
-    for (int i = 2; i < argc; ++i)
-        memoryRows.push_back(std::stoll(argv[i]));
-    if (memoryRows.empty())
-        memoryRows = {100000, 9000000};
 
     Speed(dir.path(), speedRows);
     Memory(dir.path(), memoryRows);
