@@ -23,6 +23,8 @@
 namespace {
 
 const QString kTextMissing = QStringLiteral("??????");
+// Every 16-bit text id once; a file longer than that is no language file.
+constexpr qsizetype kMaxLanguageFileLines = 65536;
 
 // A whole number: an optional sign and digits only.
 std::optional<int64_t> WholeNumber(QStringView text)
@@ -90,14 +92,18 @@ void ApplyToWidget(QWidget* w, const QString& langFile)
 QString GetLanguageText(int32_t id, const QString& langFile)
 {
     const QString path = AppPath(langFile);
-    const auto lines = QFile::exists(path) ? ReadTextLines(path) : std::nullopt;
-    if (!lines) {
+    TextLineReader reader(path);
+    if (!QFile::exists(path) || !reader.IsOpen()) {
         ShowMessage(QStringLiteral("File Not Found.\r\nMust Have at least one Language File!"), MsgIcon::Critical,
                     MsgButtons::Ok, QStringLiteral("Errore While Loading"));
         return {};
     }
     QString result;
-    for (const QString& line : *lines) {
+    for (qsizetype n = 0; n < kMaxLanguageFileLines; ++n) {
+        const std::optional<QString> next = reader.NextLine();
+        if (!next)
+            break;
+        const QString& line = *next;
         if (line.isEmpty())
             continue;
         const qsizetype blank = line.indexOf(u' ');

@@ -21,6 +21,8 @@ QString PathAnagrafica;
 namespace {
 
 const QString kSettingsFileName = QStringLiteral("Pelmoravinini.ini");
+// Lines past these are never looked at, so they are not read either.
+constexpr qsizetype kSettingsFileLines = 13;
 
 // Line n (1-based) of the file read as a 16-bit setting; the value in force
 // stays when the line is missing or its number does not fit.
@@ -34,7 +36,13 @@ void ReadSetting(const QStringList& lines, int n, int16_t& setting)
 
 } // namespace
 
-QString SettingsFilePath() { return AppPath(kSettingsFileName); }
+// The file under the name the folder stores it by, whatever its letter case,
+// so it is read and written back as one file.
+QString SettingsFilePath()
+{
+    const QString stored = FindFileInFolder(ApplicationFolder(), kSettingsFileName);
+    return AppPath(stored.isEmpty() ? kSettingsFileName : stored);
+}
 QString TraceLogPath() { return AppPath(QStringLiteral("Pelmoravinini.Log")); }
 
 void InitDefaults()
@@ -70,7 +78,7 @@ void DeriveLanguageCode()
 void ReadSettingsFile()
 {
     if (!FindFileInFolder(ApplicationFolder(), kSettingsFileName).isEmpty()) {
-        if (const auto lines = ReadTextLines(SettingsFilePath())) {
+        if (const auto lines = ReadTextLines(SettingsFilePath(), kSettingsFileLines)) {
             ReadSetting(*lines, 3, TipoDB);
             ReadSetting(*lines, 5, CapacitaSerbatoio);
             ReadSetting(*lines, 7, LivelloAllertGasolio);

@@ -1,8 +1,10 @@
 #include "text_file.h"
 
-#include <QSaveFile>
+#include <unistd.h>
 
 namespace {
+
+constexpr qint64 kReadChunkBytes = 64 * 1024;
 
 QByteArray LineBytes(const QString& line)
 {
@@ -13,11 +15,16 @@ QByteArray LineBytes(const QString& line)
 
 } // namespace
 
-TextFileWriter::TextFileWriter(const QString& path, Mode mode) : file_(path)
+TextFileWriter::TextFileWriter(const QString& path, Mode mode) : mode_(mode)
 {
-    const QIODevice::OpenMode openMode =
-        QIODevice::WriteOnly | (mode == Mode::Append ? QIODevice::Append : QIODevice::Truncate);
-    ok_ = file_.open(openMode);
+    if (mode == Mode::Replace) {
+        auto file = std::make_unique<QSaveFile>(path);
+        ok_ = file->open(QIODevice::WriteOnly);
+        file_ = std::move(file);
+    } else {
+        file_ = std::make_unique<QFile>(path);
+        ok_ = file_->open(QIODevice::WriteOnly | QIODevice::Append);
+    }
 }
 
 void TextFileWriter::WriteLine(const QString& line)
@@ -25,52 +32,98 @@ void TextFileWriter::WriteLine(const QString& line)
     if (!ok_)
         return;
     const QByteArray bytes = LineBytes(line);
-    ok_ = file_.write(bytes) == bytes.size();
+    ok_ = file_->write(bytes) == bytes.size();
 }
 
 bool TextFileWriter::Close()
 {
-    if (file_.isOpen()) {
-        ok_ = file_.flush() && ok_;
-        file_.close();
-        ok_ = ok_ && file_.error() == QFileDevice::NoError;
+    if (!file_->isOpen())
+        return ok_;
+    // Qt's buffer goes out first and the data reaches the disk before the
+    // file takes its name: QSaveFile::commit() renames even after its own last
+    // flush failed (a full disk), which would put an empty file in place.
+    ok_ = ok_ && file_->flush() && file_->error() == QFileDevice::NoError && ::fsync(file_->handle()) == 0;
+    if (mode_ == Mode::Append) {
+        file_->close();
+        return ok_ && file_->error() == QFileDevice::NoError;
     }
+    auto& saveFile = static_cast<QSaveFile&>(*file_);
+    if (!ok_)
+        saveFile.cancelWriting(); // the commit then only discards the temporary file
+    ok_ = saveFile.commit() && ok_;
     return ok_;
 }
 
 bool WriteTextFile(const QString& path, const QStringList& lines)
 {
-    // Written beside the file and renamed over it at the end, so a write that
-    // fails half way (a full disk) leaves the previous file whole.
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    for (const QString& line : lines) {
-        const QByteArray bytes = LineBytes(line);
-        if (file.write(bytes) != bytes.size())
-            return false;
-    }
-    return file.commit();
+    TextFileWriter writer(path, TextFileWriter::Mode::Replace);
+    for (const QString& line : lines)
+        writer.WriteLine(line);
+    return writer.Close();
 }
 
-std::optional<QStringList> ReadTextLines(const QString& path)
+TextLineReader::TextLineReader(const QString& path, qsizetype maxLineBytes) : file_(path), maxLineBytes_(maxLineBytes)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    done_ = !file_.open(QIODevice::ReadOnly);
+}
+
+bool TextLineReader::Fill()
+{
+    buffer_.remove(0, pos_);
+    pos_ = 0;
+    const qsizetype kept = buffer_.size();
+    buffer_.resize(kept + kReadChunkBytes);
+    const qint64 read = file_.read(buffer_.data() + kept, kReadChunkBytes);
+    buffer_.resize(kept + std::max<qint64>(read, 0));
+    return read > 0;
+}
+
+std::optional<QString> TextLineReader::NextLine()
+{
+    if (done_)
         return std::nullopt;
-    const QString text = QString::fromUtf8(file.readAll());
-    QStringList lines;
-    qsizetype start = 0;
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const QChar c = text[i];
-        if (c != u'\r' && c != u'\n')
-            continue;
-        lines.append(text.mid(start, i - start));
-        if (c == u'\r' && i + 1 < text.size() && text[i + 1] == u'\n')
-            ++i;
-        start = i + 1;
+    qsizetype scanned = pos_;
+    for (;;) {
+        if (skipLineFeed_ && pos_ < buffer_.size()) {
+            skipLineFeed_ = false;
+            if (buffer_[pos_] == '\n')
+                scanned = ++pos_;
+        }
+        qsizetype end = scanned;
+        while (end < buffer_.size() && buffer_[end] != '\r' && buffer_[end] != '\n')
+            ++end;
+        if (end - pos_ > maxLineBytes_) {
+            done_ = true;
+            return std::nullopt;
+        }
+        if (end < buffer_.size()) {
+            const QString line = QString::fromUtf8(buffer_.constData() + pos_, end - pos_);
+            skipLineFeed_ = buffer_[end] == '\r';
+            pos_ = end + 1;
+            return line;
+        }
+        scanned = end - pos_; // offset of the unscanned part once Fill moves the line to the front
+        if (!Fill()) {
+            done_ = true;
+            if (buffer_.size() > pos_)
+                return QString::fromUtf8(buffer_.constData() + pos_, buffer_.size() - pos_);
+            return std::nullopt;
+        }
+        scanned += pos_;
     }
-    if (start < text.size())
-        lines.append(text.mid(start));
+}
+
+std::optional<QStringList> ReadTextLines(const QString& path, qsizetype maxLines)
+{
+    TextLineReader reader(path);
+    if (!reader.IsOpen())
+        return std::nullopt;
+    QStringList lines;
+    while (lines.size() < maxLines) {
+        std::optional<QString> line = reader.NextLine();
+        if (!line)
+            break;
+        lines.append(std::move(*line));
+    }
     return lines;
 }

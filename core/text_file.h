@@ -1,34 +1,71 @@
 #pragma once
 
 #include <QFile>
+#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 
+#include <limits>
+#include <memory>
 #include <optional>
 
 // Plain text files as the program writes them: UTF-8, every line ended by
 // CR LF.
 class TextFileWriter {
 public:
+    // Replace writes beside the file and takes its place only at a Close that
+    // succeeded, so a failure at any step (write, flush, sync, rename) leaves
+    // the previous file as it was. Append adds to the end of the file.
     enum class Mode { Replace, Append };
 
     // Opens at once; Ok() tells whether that worked.
+    // A Replace writer destroyed before a good Close discards what it wrote.
     TextFileWriter(const QString& path, Mode mode);
+    TextFileWriter(const TextFileWriter&) = delete;
+    TextFileWriter& operator=(const TextFileWriter&) = delete;
+
     bool Ok() const { return ok_; }
     // Writes the text and a line end. Once a write fails, Ok() stays false.
     void WriteLine(const QString& line);
-    // Flushes and closes; false when anything failed on the way.
+    // Flushes, syncs and closes (and for Replace puts the file in place);
+    // false when anything failed on the way.
     bool Close();
 
 private:
-    QFile file_;
+    std::unique_ptr<QFileDevice> file_;
+    Mode mode_;
     bool ok_ = false;
 };
 
 // Writes the lines, replacing the file whole; false, with the previous file
-// left as it was, when it cannot be written.
+// left byte for byte as it was, when it cannot be written.
 bool WriteTextFile(const QString& path, const QStringList& lines);
 
-// The lines of a text file; a line ends at CR LF, CR or LF. Empty when the
-// file cannot be read.
-std::optional<QStringList> ReadTextLines(const QString& path);
+// Reads a text file line by line, holding one line at a time. A line ends at
+// CR LF, CR or LF. A line longer than maxLineBytes ends the reading there, as
+// if the file ended before it, so no file makes the reader hold more.
+class TextLineReader {
+public:
+    static constexpr qsizetype kDefaultMaxLineBytes = 64 * 1024;
+
+    explicit TextLineReader(const QString& path, qsizetype maxLineBytes = kDefaultMaxLineBytes);
+    bool IsOpen() const { return file_.isOpen(); }
+    // The next line, decoded from UTF-8; nothing at the end of the file, at an
+    // overlong line or after a failed read.
+    std::optional<QString> NextLine();
+
+private:
+    bool Fill();
+
+    QFile file_;
+    qsizetype maxLineBytes_;
+    QByteArray buffer_;
+    qsizetype pos_ = 0;
+    bool skipLineFeed_ = false;
+    bool done_ = false;
+};
+
+// The first maxLines lines of a text file, read with TextLineReader's bound on
+// a line. Nothing when the file cannot be opened.
+std::optional<QStringList> ReadTextLines(const QString& path,
+                                         qsizetype maxLines = std::numeric_limits<qsizetype>::max());

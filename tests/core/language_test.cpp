@@ -41,6 +41,10 @@ TEST_F(LanguageTest, ABadIdStopsTheLookupWithoutMessage)
     EXPECT_EQ(GetLanguageText(1002, "T.lan"), "");
     WriteLan({"1001 Prima", "senzaspazio", "1002 Dopo"});
     EXPECT_EQ(GetLanguageText(1002, "T.lan"), "");
+    // A line no language file holds ends the reading as a bad line does.
+    WriteLan({"1001 Prima", "1004 " + QString(100 * 1024, 'x'), "1002 Dopo"});
+    EXPECT_EQ(GetLanguageText(1001, "T.lan"), "Prima");
+    EXPECT_EQ(GetLanguageText(1002, "T.lan"), "");
     EXPECT_TRUE(messages.empty());
 }
 

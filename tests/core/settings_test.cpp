@@ -1,10 +1,13 @@
 #include "support/app_folder_test.h"
+#include "support/fault_child.h"
 
 #include "core/settings.h"
 #include "core/text_file.h"
 
 #include <QDir>
 #include <QFile>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -89,6 +92,62 @@ TEST_F(SettingsTest, UnwritableFileIsReported)
     QFile::remove(SettingsFilePath());
     ASSERT_TRUE(QDir().mkdir(SettingsFilePath())); // a folder in the file's place
     EXPECT_FALSE(WriteSettingsFile());
+}
+
+TEST_F(SettingsTest, AFailedWriteLeavesThePreviousFileByteForByte)
+{
+    WriteIni({" 2", " 300", " 40", " 5", " 0", " 1"});
+    const QByteArray before = IniBytes();
+    const QStringList filesBefore = QDir(Folder()).entryList(QDir::Files);
+    ReadSettingsFile();
+    Lingua = 2;
+
+    struct Case {
+        const char* name;
+        ChildFault fault;
+        mode_t folderMode;
+    };
+    const Case cases[] = {
+        // Qt buffers the lines, so the failure comes only at the last flush.
+        {"full disk", {.fileSizeLimit = 40}, 0700},
+        {"read-only folder", {.fileSizeLimit = std::nullopt, .unprivileged = true}, 0555},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(::chmod(QFile::encodeName(Folder()).constData(), c.folderMode), 0);
+        EXPECT_EQ(RunInChild(c.fault, [] { return WriteSettingsFile() ? 0 : 1; }), 1);
+        ASSERT_EQ(::chmod(QFile::encodeName(Folder()).constData(), 0700), 0);
+        EXPECT_EQ(IniBytes(), before);
+        EXPECT_EQ(QDir(Folder()).entryList(QDir::Files), filesBefore);
+    }
+}
+
+TEST_F(SettingsTest, TheFileIsReadAndWrittenUnderTheNameTheFolderStoresItBy)
+{
+    QFile::remove(SettingsFilePath());
+    ASSERT_TRUE(WriteTextFile(PathIn("PELMORAVININI.INI"),
+                              {"File ini Pelmoravin", "TipoDB:", " 2", "x", " 300", "x", " 40", "x", " 0", "x", " 0",
+                               "x", " 1"}));
+    ReadSettingsFile();
+    EXPECT_EQ(TipoDB, 2);
+    EXPECT_EQ(CapacitaSerbatoio, 300);
+    EXPECT_EQ(CodiceLingua, "EN");
+    ASSERT_TRUE(WriteSettingsFile());
+    EXPECT_EQ(QDir(Folder()).entryList({"*.ini"}, QDir::Files | QDir::CaseSensitive), QStringList());
+    EXPECT_EQ(ReadTextLines(PathIn("PELMORAVININI.INI"))->at(2), " 2");
+}
+
+TEST_F(SettingsTest, AnOverlongLineReadsAsTheEndOfTheFile)
+{
+    TipoDB = 0;
+    CapacitaSerbatoio = 250;
+    QFile file(SettingsFilePath());
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write("File ini Pelmoravin\r\nTipoDB:\r\n 2\r\n" + QByteArray(200 * 1024, 'x') + "\r\n 300\r\n");
+    file.close();
+    ReadSettingsFile();
+    EXPECT_EQ(TipoDB, 2);
+    EXPECT_EQ(CapacitaSerbatoio, 250);
 }
 
 } // namespace
