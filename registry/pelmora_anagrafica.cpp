@@ -129,7 +129,12 @@ void PelmoraAnagrafica::LoadVehicles()
     const RegistryAction registry;
     if (!registry.IsOpen())
         return;
-    const int64_t rows = Elenco.Load(registry.Rows());
+    QStringList rangeProblems;
+    const int64_t rows = Elenco.Load(registry.Rows(), rangeProblems);
+    if (!rangeProblems.isEmpty())
+        ShowMessage(rangeProblems.join(QStringLiteral(".\r\n")) +
+                        QStringLiteral(".\r\nIl valore è mostrato com'è e va corretto prima di aggiornare il mezzo."),
+                    MsgIcon::Exclamation);
     if (const auto& failure = registry.Rows().ReadError())
         ShowDatabaseError(*failure);
     else if (rows > kMaxVehicles)

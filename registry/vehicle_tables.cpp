@@ -6,7 +6,7 @@ using Funzioni::ElencoTarghe;
 using Funzioni::kMaxVehicles;
 using Funzioni::NumeroVeicoli;
 
-int64_t VehicleTables::Load(Recordset& registry)
+int64_t VehicleTables::Load(Recordset& registry, QStringList& rangeProblems)
 {
     // A registry that shrank since the last load must not leave its old rows
     // behind the new last vehicle, where the blank mask stands.
@@ -16,7 +16,9 @@ int64_t VehicleTables::Load(Recordset& registry)
     if (registry.Bof() && registry.Eof())
         return 0;
     for (registry.MoveFirst(); !registry.Eof() && NumeroVeicoli < kMaxVehicles; registry.MoveNext()) {
-        Store(NumeroVeicoli, ReadVehicleRecord(registry));
+        const VehicleRecord vehicle = ReadVehicleRecord(registry);
+        rangeProblems += VehicleRangeProblems(vehicle);
+        Store(NumeroVeicoli, vehicle);
         ++NumeroVeicoli;
     }
     return registry.RecordCount();

@@ -1,9 +1,12 @@
 #include "vehicle_registry.h"
 
 #include "db_messages.h"
+#include "core/conversions.h"
 #include "core/message_box.h"
 
+#include <algorithm>
 #include <array>
+#include <limits>
 
 namespace Funzioni {
 
@@ -44,14 +47,40 @@ bool FindPlate(Recordset& rows, const QString& plate)
     return false;
 }
 
+// Only a value beyond even 32 bits is brought to its nearest end, which is as
+// far outside 16 bits as the stored one.
+int32_t WholeField(const Recordset& registry, int pos)
+{
+    return static_cast<int32_t>(std::clamp<int64_t>(registry.FieldInt(pos), std::numeric_limits<int32_t>::min(),
+                                                    std::numeric_limits<int32_t>::max()));
+}
+
+bool FitsInt16(int32_t value)
+{
+    return value >= std::numeric_limits<int16_t>::min() && value <= std::numeric_limits<int16_t>::max();
+}
+
 } // namespace
+
+QStringList VehicleRangeProblems(const VehicleRecord& vehicle)
+{
+    QStringList problems;
+    const std::pair<QString, int32_t> fields[] = {{kVehicleFieldNames[kCapacita], vehicle.Capacita},
+                                                  {kVehicleFieldNames[kAltezza], vehicle.Altezza}};
+    for (const auto& [name, value] : fields) {
+        if (!FitsInt16(value))
+            problems.append(QStringLiteral("Mezzo ") + vehicle.Targa + QStringLiteral(": ") + name + u' ' +
+                            PlainNumberText(int64_t{value}) + QStringLiteral(" fuori dall'intervallo da -32768 a 32767"));
+    }
+    return problems;
+}
 
 VehicleRecord ReadVehicleRecord(const Recordset& registry)
 {
     return {registry.FieldText(kTarga),
             registry.FieldText(kMarcaModello),
-            static_cast<int16_t>(registry.FieldInt(kCapacita)),
-            static_cast<int16_t>(registry.FieldInt(kAltezza)),
+            WholeField(registry, kCapacita),
+            WholeField(registry, kAltezza),
             registry.FieldDouble(kKGasolio),
             registry.FieldDouble(kKSensore),
             registry.FieldText(kAltreInfo)};

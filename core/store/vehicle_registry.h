@@ -11,8 +11,11 @@
 struct VehicleRecord {
     QString Targa;
     QString MarcaModello;
-    int16_t Capacita = 0; // tank capacity, litres
-    int16_t Altezza = 0;  // tank height, mm
+    // 16-bit values; wider here only so that a value another program stored
+    // outside that range is shown as it is, never wrapped (the boxes refuse
+    // to write it back).
+    int32_t Capacita = 0; // tank capacity, litres
+    int32_t Altezza = 0;  // tank height, mm
     double KGasolio = 0;
     double KSensore = 0;
     QString AltreInfo;
@@ -34,6 +37,9 @@ enum VehicleField : int {
 
 // The current row of a recordset on Anagrafica.
 VehicleRecord ReadVehicleRecord(const Recordset& registry);
+// For each 16-bit field of the vehicle that holds a value outside 16 bits, a
+// line for the user naming the vehicle, the field and the value.
+QStringList VehicleRangeProblems(const VehicleRecord& vehicle);
 
 namespace Funzioni {
 

@@ -336,3 +336,27 @@ TEST_F(RegistryWindowTest, ReloadAfterTheRegistryShrankLeavesNoOldVehicleInTheBl
         Click(w.Cmd_piuLista);
     EXPECT_EQ(Shown(w), kBlankMask);
 }
+
+TEST_F(RegistryWindowTest, AStoredValueBeyondSixteenBitsIsShownAsItIsAndNeverWrittenBack)
+{
+    AddVehicles(2);
+    // As another tool may leave them: one value past each end of 16 bits.
+    ExecSql(Funzioni::PathAnagrafica, "UPDATE Anagrafica SET Altezza = 99999 WHERE Targa = 'AB101CD'");
+    ExecSql(Funzioni::PathAnagrafica, "UPDATE Anagrafica SET Capacita = -40000 WHERE Targa = 'AB101CD'");
+    const std::vector<VehicleRecord> before = Stored();
+    PelmoraAnagrafica& w = Open();
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith("Mezzo AB101CD: Capacita -40000 fuori dall'intervallo da -32768 a 32767.\r\n"
+                                            "Mezzo AB101CD: Altezza 99999 fuori dall'intervallo"))
+        << qPrintable(messages[0].text);
+    Click(w.Cmd_piuLista);
+    EXPECT_EQ(w.Txt_Capacita->text(), "-40000");
+    EXPECT_EQ(w.Txt_Altezza->text(), "99999");
+
+    messages.clear();
+    Click(w.Cmd_Aggiorna);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith("Capacità Serbatoio [Litri]:")) << qPrintable(messages[0].text);
+    EXPECT_EQ(Stored(), before);
+}
