@@ -1,10 +1,10 @@
 #include "import_report.h"
 
+#include "logger_line_text.h"
+
 #include "core/conversions.h"
 
-
 namespace {
-constexpr std::size_t kListLineChars = 17;
 const QString kCrLf = QStringLiteral("\r\n");
 } // namespace
 
@@ -28,8 +28,7 @@ QString ErrorsCaption(double errorLines)
 
 QString FileListLine(std::string_view lastLine, int fileNumber)
 {
-    const std::string_view shown = lastLine.substr(0, kListLineChars);
-    return QStringLiteral(" -> ") + QString::fromLatin1(shown.data(), static_cast<qsizetype>(shown.size())) +
+    return QStringLiteral(" -> ") + LoggerLineText(lastLine, kListLineChars) +
            QStringLiteral(" : file n° ") + NumberText(fileNumber);
 }
 

@@ -24,6 +24,9 @@ QString ImportedTimeCaption(int64_t records);
 QString ErrorsCaption(double errorLines);
 // The line of a file in the window's file list: " -> ", the first 17
 // characters of the last line read so far, " : file n° " and the file's number.
+inline constexpr qsizetype kListLineChars = 17;
+// The bytes of a line that hold its first kListLineChars characters.
+inline constexpr std::size_t kListLineBytes = kListLineChars * 4;
 QString FileListLine(std::string_view lastLine, int fileNumber);
 // The box at the end of an import: the "import finished" text, the counts,
 // and the note when there is one.

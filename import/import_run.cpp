@@ -22,7 +22,6 @@ using Clock = std::chrono::steady_clock;
 constexpr auto kYieldInterval = std::chrono::milliseconds(20);
 // Reading the clock costs little, but not nothing next to a line.
 constexpr int kLinesPerClockRead = 64;
-constexpr std::size_t kKeptLineStart = 17;
 constexpr int kActivityMax = 100;
 
 const QString kStatusUnreadableFile = QStringLiteral("File non leggibile: ");
@@ -84,7 +83,7 @@ private:
         }
         if (++activity_ > kActivityMax)
             activity_ = 0;
-        lastLineStart_.assign(line.substr(0, kKeptLineStart));
+        lastLineStart_.assign(line.substr(0, kListLineBytes));
         if (++linesSinceClockRead_ >= kLinesPerClockRead) {
             linesSinceClockRead_ = 0;
             if (Clock::now() - lastYield_ >= kYieldInterval)

@@ -1,5 +1,7 @@
 #include "logger_line_parser.h"
 
+#include "logger_line_text.h"
+
 #include "core/conversions.h"
 #include "core/date_time.h"
 
@@ -14,11 +16,6 @@ namespace {
 constexpr std::string_view kRecordingHeaderStart = "Data,Ora,ID=";
 constexpr std::size_t kValueCount = 16;
 constexpr std::size_t kTooLongShownChars = 80;
-
-QString Latin1(std::string_view bytes)
-{
-    return QString::fromLatin1(bytes.data(), static_cast<qsizetype>(bytes.size()));
-}
 
 // The test text "characters 1 to 10, a blank, characters 12 to 19" equals
 // "Data,Ora,N Status,L" exactly when these two pieces match.
@@ -270,14 +267,14 @@ ParsedLoggerLine ParseLoggerLine(std::string_view line, float recordingIndex)
     }
     if (line.size() > kMaxLoggerLineLength) {
         parsed.kind = LoggerLineKind::Refused;
-        parsed.status = kStatusLineTooLong + Latin1(line.substr(0, kTooLongShownChars));
+        parsed.status = kStatusLineTooLong + LoggerLineText(line, kTooLongShownChars);
         return parsed;
     }
     const auto start = ReadDataLineStart(line);
     if (!start) {
         const bool header = IsColumnHeader(line);
         parsed.kind = header ? LoggerLineKind::ColumnHeader : LoggerLineKind::Other;
-        parsed.status = header ? kStatusColumnHeader : Latin1(line);
+        parsed.status = header ? kStatusColumnHeader : LoggerLineText(line);
         return parsed;
     }
 
@@ -288,7 +285,7 @@ ParsedLoggerLine ParseLoggerLine(std::string_view line, float recordingIndex)
     const int misfit = FillValues(ReadValues(start->valueArea), record);
     if (misfit >= 0) {
         parsed.kind = LoggerLineKind::Refused;
-        parsed.status = kStatusValueOutOfRange + PlainNumberText(misfit) + QStringLiteral(": ") + Latin1(line);
+        parsed.status = kStatusValueOutOfRange + PlainNumberText(misfit) + QStringLiteral(": ") + LoggerLineText(line);
         return parsed;
     }
     parsed.kind = LoggerLineKind::DataLine;

@@ -190,6 +190,16 @@ TEST_F(ImportRunTest, LinesNotStoredAreReportedWithTheirStatusAndCounted)
     EXPECT_EQ(ReadLog(DbPath()).back().DatoPT, 1);
 }
 
+TEST_F(ImportRunTest, ReportedLinesReadAsTheLoggerWroteThem)
+{
+    const QString path = AddFile("text.csv", "ciao \xC3\xA0\xC3\xA8\xC3\xAC \xE2\x82\xAC\r\ncaf\xE9 \xE0\xE8\xEC\r\n");
+    ASSERT_TRUE(Run().completed);
+    const QByteArray report = ReadBytes(ReportPath());
+    EXPECT_TRUE(report.contains("\r\nciao \xC3\xA0\xC3\xA8\xC3\xAC \xE2\x82\xAC " + path.toUtf8() + "\r\n"));
+    EXPECT_TRUE(report.contains("\r\ncaf\xC3\xA9 \xC3\xA0\xC3\xA8\xC3\xAC " + path.toUtf8() + "\r\n"));
+    EXPECT_EQ(progress.listLines, QStringList({QString::fromUtf8(" -> café àèì : file n°  1")}));
+}
+
 TEST_F(ImportRunTest, AnUnknownDatabaseFormatTakesTheFirstTemplateAndSaysSo)
 {
     job.tipoDB = 7;
