@@ -32,10 +32,19 @@ QString FileListLine(std::string_view lastLine, int fileNumber)
            QStringLiteral(" : file n° ") + NumberText(fileNumber);
 }
 
+QString LostRecordsStatus(int64_t lostRecords, const QString& reason)
+{
+    return QStringLiteral("Record non salvati:") + NumberText(lostRecords) + QStringLiteral(" (") + reason +
+           QStringLiteral(")");
+}
+
 QString ImportSummaryText(const QString& finishedText, const ImportTotals& totals, const QString& note)
 {
     QString text = finishedText + kCrLf + QStringLiteral("Record: ") + NumberText(totals.records) + kCrLf +
                    QStringLiteral("Error: ") + NumberText(totals.errorLines) + kCrLf;
+    if (totals.lostRecords > 0)
+        text += QStringLiteral("ATTENZIONE: importazione incompleta,") + NumberText(totals.lostRecords) +
+                QStringLiteral(" record letti non sono stati salvati (vedere il file di report).") + kCrLf;
     if (!note.isEmpty())
         text += note + kCrLf;
     return text;
@@ -55,7 +64,8 @@ void ImportReportFile::WriteReportedLine(const QString& status, const QString& f
 
 void ImportReportFile::WriteTotals(const ImportTotals& totals)
 {
-    writer_.WriteLine(QStringLiteral("IMPORTAZIONE ESEGUITA !"));
+    writer_.WriteLine(totals.lostRecords > 0 ? QStringLiteral("IMPORTAZIONE INCOMPLETA: RECORD NON SALVATI !")
+                                             : QStringLiteral("IMPORTAZIONE ESEGUITA !"));
     writer_.WriteLine(QStringLiteral("Righe importate: ") + NumberText(totals.records));
     writer_.WriteLine(QStringLiteral("Errori: ") + NumberText(totals.errorLines));
     writer_.WriteLine(QString());

@@ -10,8 +10,9 @@
 
 // What one import did.
 struct ImportTotals {
-    int64_t records = 0;   // records stored
-    double errorLines = 0; // ErrorLineCount: lines reported, recording headers included
+    int64_t records = 0;     // records stored
+    int64_t lostRecords = 0; // read as stored, then lost with a transaction the database could not commit
+    double errorLines = 0;   // ErrorLineCount: lines reported, recording headers and lost records included
     int trips = 0;         // recording headers met
     int files = 0;         // files read
 };
@@ -28,8 +29,10 @@ inline constexpr qsizetype kListLineChars = 17;
 // The bytes of a line that hold its first kListLineChars characters.
 inline constexpr std::size_t kListLineBytes = kListLineChars * 4;
 QString FileListLine(std::string_view lastLine, int fileNumber);
+// The report line of the records of one file that were lost, and why.
+QString LostRecordsStatus(int64_t lostRecords, const QString& reason);
 // The box at the end of an import: the "import finished" text, the counts,
-// and the note when there is one.
+// the records lost when there were any, and the note when there is one.
 QString ImportSummaryText(const QString& finishedText, const ImportTotals& totals, const QString& note);
 
 // The import report "<plate>_ <year>.txt" beside the vehicle's database,
@@ -42,6 +45,7 @@ public:
     bool Ok() const { return writer_.Ok(); }
     void WriteHeader(DateTime importTime, const QString& logDbPath);
     void WriteReportedLine(const QString& status, const QString& filePath);
+    // The end mark says the import was done only when no record was lost.
     void WriteTotals(const ImportTotals& totals);
     bool Close() { return writer_.Close(); }
 

@@ -63,6 +63,18 @@ public:
         return report_.Ok();
     }
 
+    // Rows of the file reported stored that a failed commit took back: they
+    // are reported with the reason and counted as errors, not as records.
+    void AccountLostRecords(int index, int64_t lost)
+    {
+        if (lost <= 0)
+            return;
+        Report(LostRecordsStatus(lost, LogRowsLostReason()), job_.importFolder + u'/' + job_.files[index]);
+        totals_.errorLines += static_cast<double>(lost - 1); // Report counted the line itself
+        totals_.lostRecords += lost;
+        totals_.records -= lost;
+    }
+
     const ImportTotals& Totals() const { return totals_; }
     const QString& FileListEntry() const { return fileListEntry_; }
 
@@ -174,16 +186,25 @@ ImportResult RunImport(const ImportJob& job, ImportProgress& progress)
     report.WriteHeader(job.importTime, dbPath);
     ImportRunner runner(job, progress, report);
     bool reportWritten = true;
-    const int64_t lostBefore = LogRowsLost();
+    int64_t lostBefore = LogRowsLost();
+    int lastFile = -1;
     {
-        // Every file's rows are committed when the file ends.
+        // Every file's rows are committed when the file ends, so the rows a
+        // failed commit loses are the file's own.
         LogWriteBatch batch;
         for (int i = 0; i < fileCount && reportWritten; ++i) {
             reportWritten = runner.ImportFile(i);
             batch.Commit();
+            runner.AccountLostRecords(i, LogRowsLost() - lostBefore);
+            lostBefore = LogRowsLost();
+            lastFile = i;
         }
     }
     Funzioni::CloseLogTable();
+    // Rows still pending at the close, after the user gave up retrying.
+    if (lastFile >= 0)
+        runner.AccountLostRecords(lastFile, LogRowsLost() - lostBefore);
+    reportWritten = reportWritten && report.Ok();
     result.fileListEntry = runner.FileListEntry();
     if (!reportWritten) {
         report.Close();
@@ -193,9 +214,8 @@ ImportResult RunImport(const ImportJob& job, ImportProgress& progress)
 
     result.totals = runner.Totals();
     result.totals.files = fileCount;
-    // Rows reported stored that a failed commit took back are not imported.
-    result.totals.records -= LogRowsLost() - lostBefore;
-    ShowMessage(ImportSummaryText(LanguageText(2006), result.totals, note), MsgIcon::Information);
+    ShowMessage(ImportSummaryText(LanguageText(2006), result.totals, note),
+                result.totals.lostRecords > 0 ? MsgIcon::Exclamation : MsgIcon::Information);
     report.WriteTotals(result.totals);
     if (!report.Close()) {
         ShowMessage(QStringLiteral("Il file di report ") + result.reportPath +

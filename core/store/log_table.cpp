@@ -36,6 +36,7 @@ struct WriterState {
     Clock::duration maxAge{};
     int64_t rowsInTransaction = 0; // lost if the transaction is rolled back
     int64_t rowsLost = 0;          // over the process's life
+    QString lossReason;            // of the last failure that lost rows
     int32_t lastCommitError = 0;   // of the last failed commit; 0 after a good one
     int64_t rowsSinceAttempt = 0;
     Clock::time_point lastAttempt;
@@ -84,6 +85,7 @@ void TellFailure(const DbError& error)
 void TellFailure(DbError error, int64_t lostRows)
 {
     if (lostRows > 0) {
+        Writer().lossReason = error.description;
         error.description += QStringLiteral(" (%1 record non salvati)").arg(lostRows);
         Writer().told.erase(error.number);
     }
@@ -340,6 +342,8 @@ int16_t AddLogRecord(const LogRecord& record)
 } // namespace Funzioni
 
 int64_t LogRowsLost() { return Writer().rowsLost; }
+
+QString LogRowsLostReason() { return Writer().lossReason; }
 
 LogWriteBatch::LogWriteBatch(std::chrono::milliseconds maxAge, int64_t maxRows)
 {

@@ -76,6 +76,8 @@ int16_t AddLogRecord(const LogRecord& record);
 // its transaction, counted over the process's life; a writer that counts its
 // stored rows takes the growth of this off its count.
 int64_t LogRowsLost();
+// The database's description of the last failure that lost rows.
+QString LogRowsLostReason();
 
 class LogWriteBatch {
 public:

@@ -1,12 +1,14 @@
 #include "core/db_test_support.h"
 #include "import_test_support.h"
 #include "support/app_folder_test.h"
+#include "support/fault_child.h"
 
 #include "import/import_run.h"
 
 #include "core/store/log_table.h"
 
 #include <QDir>
+#include <QRegularExpression>
 
 namespace {
 
@@ -257,6 +259,31 @@ TEST_F(ImportRunTest, WhatTheRunCannotUseStopsItWithAMessageAndLosesNothing)
     EXPECT_TRUE(ReadLog(DbPath()).empty());
     EXPECT_TRUE(messages.back().text.startsWith("Impossibile scrivere il file di report " + ReportPath()));
     EXPECT_TRUE(progress.started.empty());
+}
+
+TEST_F(ImportRunTest, RecordsLostOnAFullDiskAreReportedPerFileAndCountedAsErrors)
+{
+    AddFile("LOG_1.csv", kHeader + DataLines(Start(), 200));
+    const QString second = AddFile("LOG_2.csv", DataLines(Start().AddSeconds(200), 3000));
+    // Room for the first file's rows, not for the second's; the report stays
+    // far below the limit.
+    const int exit = RunInChild({.fileSizeLimit = 64 * 1024}, [&] {
+        const ImportResult result = RunImport(job, progress);
+        const bool toldIncomplete = !messages.empty() && messages.back().icon == MsgIcon::Exclamation &&
+                                    messages.back().text.contains("importazione incompleta, 3000 record letti");
+        return result.completed && toldIncomplete ? 0 : 1;
+    });
+    EXPECT_EQ(exit, 0);
+
+    EXPECT_EQ(ReadLog(DbPath()).size(), 200u);
+    const QStringList report = ReportLines(ReportPath());
+    const QStringList lost = report.filter(QRegularExpression("^Record non salvati: 3000 \\(.+\\) "));
+    ASSERT_EQ(lost.size(), 1) << qPrintable(report.join('\n'));
+    EXPECT_TRUE(lost[0].endsWith(" " + second));
+    EXPECT_EQ(report.filter("IMPORTAZIONE ESEGUITA !").size(), 0);
+    const qsizetype end = report.indexOf("IMPORTAZIONE INCOMPLETA: RECORD NON SALVATI !");
+    ASSERT_GT(end, 0);
+    EXPECT_EQ(report.mid(end + 1, 2), QStringList({"Righe importate:  200", "Errori:  3001"}));
 }
 
 } // namespace
