@@ -214,6 +214,12 @@ ImportResult RunImport(const ImportJob& job, ImportProgress& progress)
 
     result.totals = runner.Totals();
     result.totals.files = fileCount;
+    if (!job.oddEntries.isEmpty()) {
+        if (!note.isEmpty())
+            note += QStringLiteral("\r\n");
+        note += QStringLiteral("Lasciati nella cartella del logger, perché non sono file da importare:\r\n") +
+                job.oddEntries;
+    }
     ShowMessage(ImportSummaryText(LanguageText(2006), result.totals, note),
                 result.totals.lostRecords > 0 ? MsgIcon::Exclamation : MsgIcon::Information);
     report.WriteTotals(result.totals);

@@ -18,6 +18,7 @@ struct ImportJob {
     QStringList files;    // the names of the files that reached it, in the order to read them
     int16_t tipoDB = 0;   // the template of a new database
     DateTime importTime;  // the day in the report's header
+    QString oddEntries;   // the logger folder's entries left in place, one per line, for the summary
 };
 
 // What the window shows of a running import. The run calls Yield about every

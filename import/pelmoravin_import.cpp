@@ -242,6 +242,7 @@ void PelmoravinImport::Cmd_Import_Click()
 void PelmoravinImport::Movement_file(const QString& folder)
 {
     movedFiles_.clear();
+    oddEntries_ = File->OddEntries();
     const QStringList names = File->FileNames();
     if (names.isEmpty()) {
         ShowMessage(LanguageText(2005), MsgIcon::Information, MsgButtons::Ok, kNoticeTitle);
@@ -257,7 +258,9 @@ void PelmoravinImport::Movement_file(const QString& folder)
 
 void PelmoravinImport::Import_Log()
 {
-    const ImportJob job{DataFolder, LogDbName, ImportFolder, movedFiles_, Funzioni::TipoDB, DateTime::Now()};
+    const ImportJob job{DataFolder,       LogDbName,       ImportFolder,
+                        movedFiles_,      Funzioni::TipoDB, DateTime::Now(),
+                        OddLoggerEntriesText(oddEntries_)};
     const ImportResult result = RunImport(job, *this);
     LogDbPath = result.logDbPath;
     ErrorLineCount = result.totals.errorLines;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "file_system_lists.h"
 #include "import_run.h"
 
 #include "core/ui/form_window.h"
@@ -7,8 +8,8 @@
 #include <QString>
 #include <QStringList>
 
-class FileList;
-class FolderList;
+#include <vector>
+
 class QComboBox;
 class QGroupBox;
 class QLabel;
@@ -89,4 +90,5 @@ private:
 
     bool running_ = false;
     QStringList movedFiles_;
+    std::vector<OddLoggerEntry> oddEntries_; // of the logger folder at the last import, left in place
 };

@@ -3,9 +3,11 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -32,25 +34,65 @@ void SyncFolder(const QString& folder)
     ::close(fd);
 }
 
-bool CopyBytes(QFile& from, QFile& to, QString* reason)
+QString SystemError(const QString& path) { return path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)); }
+
+const QString kSourceChanged = QStringLiteral("il file è cambiato durante la copia");
+
+// The source opened for reading, when it is a regular file once links are
+// followed. Opened without blocking, so a FIFO in its place cannot hold the
+// copy up; its size and time of change when the copy begins go to state.
+bool OpenRegularSource(const QString& path, QFile& source, struct stat& state, QString* reason)
+{
+    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return Fail(reason, SystemError(path));
+    if (::fstat(fd, &state) != 0 || !S_ISREG(state.st_mode)) {
+        const QString why = S_ISREG(state.st_mode) ? SystemError(path)
+                                                   : path + QStringLiteral(": non è un file regolare");
+        ::close(fd);
+        return Fail(reason, why);
+    }
+    if (!source.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return Fail(reason, Describe(source));
+    }
+    return true;
+}
+
+bool Unchanged(const QFile& source, const struct stat& before)
+{
+    struct stat now {};
+    return ::fstat(source.handle(), &now) == 0 && now.st_size == before.st_size &&
+           now.st_mtim.tv_sec == before.st_mtim.tv_sec && now.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
+}
+
+// Copies exactly size bytes, never more: a source that grows meanwhile is not
+// followed, and one that shrinks fails the copy.
+bool CopyBytes(QFile& from, QFile& to, qint64 size, QString* reason)
 {
     QByteArray chunk(kChunkBytes, Qt::Uninitialized);
-    for (;;) {
-        const qint64 read = from.read(chunk.data(), chunk.size());
+    for (qint64 left = size; left > 0;) {
+        const qint64 read = from.read(chunk.data(), std::min<qint64>(chunk.size(), left));
         if (read < 0)
             return Fail(reason, Describe(from));
         if (read == 0)
-            return true;
+            return Fail(reason, from.fileName() + QStringLiteral(": ") + kSourceChanged);
         if (to.write(chunk.constData(), read) != read)
             return Fail(reason, Describe(to));
+        left -= read;
     }
+    char more = 0;
+    if (from.read(&more, 1) != 0)
+        return Fail(reason, from.fileName() + QStringLiteral(": ") + kSourceChanged);
+    return true;
 }
 
-bool SameContent(const QString& a, const QString& b, QString* reason)
+// Reads the source through the handle it was copied from: its name may stand
+// for another file by now.
+bool SameContent(QFile& first, const QString& b, QString* reason)
 {
-    QFile first(a);
     QFile second(b);
-    if (!first.open(QIODevice::ReadOnly))
+    if (!first.seek(0))
         return Fail(reason, Describe(first));
     if (!second.open(QIODevice::ReadOnly))
         return Fail(reason, Describe(second));
@@ -75,19 +117,25 @@ bool SameContent(const QString& a, const QString& b, QString* reason)
 bool WriteVerifiedCopy(const QString& from, const QString& part, QString* reason)
 {
     QFile source(from);
-    if (!source.open(QIODevice::ReadOnly))
-        return Fail(reason, Describe(source));
+    struct stat before {};
+    if (!OpenRegularSource(from, source, before, reason))
+        return false;
     // A part file left by a copy that was cut short (a killed process) is ours
     // to replace; keeping it would block this name for good.
     QFile copy(part);
     if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate))
         return Fail(reason, Describe(copy));
-    if (!CopyBytes(source, copy, reason))
+    if (!CopyBytes(source, copy, before.st_size, reason))
         return false;
     if (!copy.flush() || ::fsync(copy.handle()) != 0)
-        return Fail(reason, part + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)));
+        return Fail(reason, SystemError(part));
     copy.close();
-    return SameContent(from, part, reason);
+    if (!SameContent(source, part, reason))
+        return false;
+    // Written over in place, the source could still read the same size.
+    if (!Unchanged(source, before))
+        return Fail(reason, from + QStringLiteral(": ") + kSourceChanged);
+    return true;
 }
 
 } // namespace

@@ -6,6 +6,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 namespace {
 
 DateTime Day(int day) { return *DateTime::FromParts(2013, 6, day, 9, 0, 0); }
@@ -109,6 +111,30 @@ TEST_F(SafeMove, APartFileLeftByAKilledCopyDoesNotBlockTheName)
     EXPECT_TRUE(CopyFileDurably(from.filePath("b.csv"), to.filePath("new.csv"), &reason)) << qPrintable(reason);
     EXPECT_EQ(ReadBytes(to.filePath("new.csv")), ReadBytes(from.filePath("b.csv")));
     EXPECT_FALSE(QFile::exists(to.filePath("new.csv.part")));
+}
+
+TEST_F(SafeMove, WhatIsNoRegularFileOrOutgrowsItsSizeIsNeverCopied)
+{
+    ASSERT_EQ(::mkfifo(QFile::encodeName(from.filePath("fifo.csv")).constData(), 0600), 0);
+    struct Case {
+        const char* name;
+        QString source;
+        const char* told;
+    };
+    const Case cases[] = {
+        {"a device", "/dev/zero", "non è un file regolare"},
+        {"a FIFO, without waiting for a writer", from.filePath("fifo.csv"), "non è un file regolare"},
+        {"a folder", from.path(), "non è un file regolare"},
+        // A file of size 0 that reads on: more than it had when the copy began.
+        {"a file that reads past its size", "/proc/self/status", "il file è cambiato durante la copia"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString reason;
+        EXPECT_FALSE(CopyFileDurably(c.source, to.filePath("x.csv"), &reason));
+        EXPECT_TRUE(reason.endsWith(c.told)) << qPrintable(reason);
+        EXPECT_TRUE(QDir(to.path()).isEmpty());
+    }
 }
 
 } // namespace

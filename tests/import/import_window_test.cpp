@@ -24,6 +24,8 @@
 #include <QPushButton>
 #include <QTest>
 
+#include <sys/stat.h>
+
 namespace {
 
 using namespace Funzioni;
@@ -289,6 +291,37 @@ TEST_F(ImportWindowTest, AFileThatCannotBeMovedIsToldAtTheEndAndTheOthersAreImpo
     EXPECT_EQ(messages[1].text, "Importazione terminata\r\nRecord:  15\r\nError:  1\r\n");
     EXPECT_EQ(w.Lbl_Nfile->text(), "N° File importati :  2");
     EXPECT_EQ(w.Lst_File->count(), 2);
+}
+
+TEST_F(ImportWindowTest, OnlyRegularFilesAreListedAndMovedAndTheOtherEntriesAreNamedAtTheEnd)
+{
+    const QByteArray lines = "Data,Ora,ID=1\r\n" + DataLines(*DateTime::FromParts(2013, 6, 17, 6), 10);
+    WriteBytes(key + "/a.csv", lines);
+    WriteBytes(PathIn("elsewhere/b.txt"), DataLines(*DateTime::FromParts(2013, 6, 17, 7), 5));
+    ASSERT_TRUE(QFile::link(PathIn("elsewhere/b.txt"), key + "/b.csv"));
+    ASSERT_TRUE(QFile::link("/dev/zero", key + "/zero.csv"));
+    ASSERT_TRUE(QFile::link(PathIn("elsewhere"), key + "/folder.csv"));
+    ASSERT_TRUE(QFile::link(PathIn("nowhere"), key + "/broken.csv"));
+    ASSERT_EQ(::mkfifo(QFile::encodeName(key + "/fifo.csv").constData(), 0600), 0);
+    const QStringList entriesBefore = QDir(key).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+
+    PelmoravinImport& w = Ready("AB123CD");
+    EXPECT_EQ(w.File->FileNames(), QStringList({"a.csv", "b.csv"}));
+    w.Cmd_Import_Click();
+
+    EXPECT_EQ(QDir(key).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),
+              QStringList({"broken.csv", "fifo.csv", "folder.csv", "zero.csv"}));
+    EXPECT_EQ(entriesBefore.size(), 6);
+    EXPECT_EQ(ReadBytes(Archive("AB123CD", 1) + "/a.csv"), lines);
+    EXPECT_EQ(ReadBytes(Archive("AB123CD", 1) + "/b.csv"), ReadBytes(PathIn("elsewhere/b.txt")));
+    EXPECT_EQ(ReadLog(DbPath("AB123CD")).size(), 15u);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Importazione terminata\r\nRecord:  15\r\nError:  1\r\n"
+                                "Lasciati nella cartella del logger, perché non sono file da importare:\r\n"
+                                "- broken.csv (collegamento interrotto)\r\n"
+                                "- fifo.csv (FIFO)\r\n"
+                                "- folder.csv (collegamento a una cartella)\r\n"
+                                "- zero.csv (dispositivo)\r\n\r\n");
 }
 
 TEST_F(ImportWindowTest, ADriveThatCannotBeReadAsksAgainUntilCancelled)
