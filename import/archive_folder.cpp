@@ -2,7 +2,6 @@
 
 #include "core/conversions.h"
 #include "core/file_utils.h"
-#include "core/safe_names.h"
 
 #include <QFile>
 
@@ -10,19 +9,10 @@
 #include <cstring>
 #include <sys/stat.h>
 
-QString ArchiveFolderName(const QString& plate, DateTime day, int number)
-{
-    return plate + u'_' + FormatIsoDate(day) + u'_' + NumberText(number);
-}
-
 QString ArchiveTargetProblem(const QString& dataFolder, const QString& plate)
 {
-    if (!IsSafeNamePart(plate)) {
-        return QStringLiteral("La targa \"") + plate +
-               QStringLiteral("\" non può far parte del nome di una cartella: contiene \"/\", \"\\\", \"..\", un "
-                              "carattere di controllo o uno dei caratteri < > : \" | ? *.\r\n"
-                              "Nessuna cartella è stata creata e nessun file è stato spostato.");
-    }
+    if (const QString problem = PlateNameProblem(plate); !problem.isEmpty())
+        return problem + QStringLiteral("\r\nNessuna cartella è stata creata e nessun file è stato spostato.");
     if (!IsDirectory(dataFolder)) {
         return QStringLiteral("La cartella dei dati ") + dataFolder +
                QStringLiteral(" non esiste.\r\nNessuna cartella è stata creata e nessun file è stato spostato.");

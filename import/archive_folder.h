@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/date_time.h"
+#include "core/store/plate_names.h"
 
 #include <QString>
 
@@ -11,12 +12,9 @@
 // the data folder, named by the plate, the day and a number counting that
 // vehicle's imports of the day.
 
-// "AB123CD_2013-06-17_ 1"
-QString ArchiveFolderName(const QString& plate, DateTime day, int number);
-
 // Why no folder may be made for the plate in the data folder: the plate
-// cannot be part of a folder name, or the data folder is missing. Empty when
-// nothing stands in the way.
+// cannot name the program's files (PlateNameProblem), or the data folder is
+// missing. Empty when nothing stands in the way.
 QString ArchiveTargetProblem(const QString& dataFolder, const QString& plate);
 
 // Makes the plate's first archive folder, numbered from 1, that does not exist

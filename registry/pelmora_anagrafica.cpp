@@ -10,6 +10,7 @@
 #include "core/store/fleet_list.h"
 #include "core/language.h"
 #include "core/message_box.h"
+#include "core/store/plate_names.h"
 #include "core/settings.h"
 
 #include <QLabel>
@@ -218,6 +219,11 @@ void PelmoraAnagrafica::Cmd_Inserisci_Click()
     const std::optional<VehicleRecord> read = BoxVehicle(notAdded);
     if (!read)
         return;
+    // A vehicle whose plate cannot name its files could never be imported.
+    if (const QString problem = PlateNameProblem(read->Targa); !problem.isEmpty()) {
+        Refuse(problem, notAdded);
+        return;
+    }
     const RegistryAction registry;
     if (!registry.IsOpen())
         return;

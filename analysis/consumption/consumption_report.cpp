@@ -2,6 +2,7 @@
 
 #include "core/app_folder.h"
 #include "core/conversions.h"
+#include "core/store/plate_names.h"
 
 namespace {
 
@@ -36,7 +37,7 @@ QString OverSpeedLine(const RunningFigures& figures, int64_t speedThreshold)
 
 QString ReportFilePath(const QString& plate, DateTime runTime)
 {
-    return AppPath(QStringLiteral("REPORT/Report_") + plate + u'_' + FormatFileStamp(runTime) + QStringLiteral(".txt"));
+    return AppPath(QStringLiteral("REPORT/") + ConsumptionReportFileName(plate, runTime));
 }
 
 QString ReportHeaderLine(DateTime clock, const QString& plate)

@@ -12,10 +12,11 @@
 #include "core/language.h"
 #include "core/store/log_table.h"
 #include "core/message_box.h"
-#include "core/ui/open_file_dialog.h"
+#include "core/store/plate_names.h"
 #include "core/store/vehicle_log_database.h"
-#include "core/ui/up_down_arrows.h"
+#include "core/ui/open_file_dialog.h"
 #include "core/ui/plate_lists.h"
+#include "core/ui/up_down_arrows.h"
 #include "printing/funzioni_stampa.h"
 
 #include <QAction>
@@ -386,8 +387,7 @@ void PelmoraAnalisiConsumi::TellReportProblem(const PeriodRun& run)
     case PeriodRunStatus::EmptyPeriod:
         return;
     case PeriodRunStatus::UnsafePlate:
-        text = QStringLiteral("La targa \"") + Cmb_Targa->currentText() +
-               QStringLiteral("\" non può far parte del nome del report: analisi non eseguita");
+        text = PlateNameProblem(Cmb_Targa->currentText()) + QStringLiteral("\r\nAnalisi non eseguita.");
         break;
     case PeriodRunStatus::NoReportFolder:
         text = QStringLiteral("Manca la cartella dei report ") + AppPath(QStringLiteral("REPORT")) +

@@ -6,8 +6,8 @@
 #include "core/conversions.h"
 #include "core/file_utils.h"
 #include "core/store/log_record.h"
+#include "core/store/plate_names.h"
 #include "core/store/record_set.h"
-#include "core/safe_names.h"
 #include "core/settings.h"
 #include "core/text_file.h"
 
@@ -173,7 +173,7 @@ std::vector<int> PeriodAnalysisFields()
 PeriodRun AnalysePeriod(Recordset& logs, const QString& plate, PeriodAnalysisSink& sink)
 {
     PeriodRun run;
-    if (!IsSafeNamePart(plate)) {
+    if (!PlateNameProblem(plate).isEmpty()) {
         run.status = PeriodRunStatus::UnsafePlate;
         return run;
     }

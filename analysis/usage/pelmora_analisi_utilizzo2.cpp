@@ -14,7 +14,7 @@
 #include "core/language.h"
 #include "core/store/log_table.h"
 #include "core/message_box.h"
-#include "core/safe_names.h"
+#include "core/store/plate_names.h"
 #include "core/settings.h"
 #include "core/store/vehicle_log_database.h"
 #include "core/ui/plate_lists.h"
@@ -233,7 +233,7 @@ bool PelmoraAnalisiUtilizzo2::CanUnload() { return !(scanning_ && RefuseWhileBus
 bool PelmoraAnalisiUtilizzo2::FindVehicleDatabase(const QString& plate)
 {
     // A plate that cannot name a file leaves no path for Analyse to open.
-    DbPath = IsSafeNamePart(plate) ? LogDatabasePath(plate, AnnoCorrente) : QString();
+    DbPath = PlateNameProblem(plate).isEmpty() ? LogDatabasePath(plate, AnnoCorrente) : QString();
     const std::optional<QString> found = FindVehicleLogDatabase(plate);
     if (found)
         DbPath = *found;

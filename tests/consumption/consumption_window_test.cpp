@@ -5,6 +5,7 @@
 #include "core/ui/up_down_arrows.h"
 #include "consumption/log_fixture.h"
 
+#include "core/store/plate_names.h"
 #include "core/ui/busy_guard.h"
 #include "core/ui/open_file_dialog.h"
 #include "core/ui/pelmoravin_main.h"
@@ -382,6 +383,17 @@ TEST_F(ConsumptionWindowTest, OpenFileDialogChoosesAnyLogDatabaseAndRefusesOther
     Analyse(w);
     EXPECT_TRUE(QFileInfo(w.ReportFileName).fileName().startsWith("Report_- - -_"));
     EXPECT_TRUE(ReadTextLines(w.ReportFileName)->constFirst().endsWith(" Identificato da : - - -"));
+
+    // A plate too long to name its report is refused before anything is written.
+    const QStringList reports = QDir(PathIn("REPORT")).entryList(QDir::Files);
+    const QString tooLong(238, u'A');
+    w.Cmb_Targa->setEditText(tooLong);
+    messages.clear();
+    Analyse(w);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, PlateNameProblem(tooLong) + "\r\nAnalisi non eseguita.");
+    EXPECT_TRUE(messages[0].text.startsWith("La targa \"" + tooLong + "\" è troppo lunga"));
+    EXPECT_EQ(QDir(PathIn("REPORT")).entryList(QDir::Files), reports);
 }
 
 TEST_F(ConsumptionWindowTest, PlateWithoutADatabaseKeepsTheDatabaseShownBefore)

@@ -237,12 +237,16 @@ TEST_F(ImportWindowTest, NoVehicleChosenMakesNoFolderAndMovesNothing)
 TEST_F(ImportWindowTest, APlateThatCannotNameAFolderOrAMissingDataFolderStopsBeforeAnything)
 {
     WriteBytes(key + "/a.csv", "x");
-    for (const QString plate : {"../AB123CD", "AB/12", "AB?"}) {
+    const QString tooLong(238, u'A');
+    for (const QString& plate : {QStringLiteral("../AB123CD"), QStringLiteral("AB/12"), QStringLiteral("AB?"), tooLong}) {
         messages.clear();
         PelmoravinImport& w = Ready(plate);
         w.Cmd_Import_Click();
         ASSERT_EQ(messages.size(), 1u) << qPrintable(plate);
-        EXPECT_TRUE(messages[0].text.startsWith("La targa \"" + plate + "\" non può far parte del nome di una cartella"));
+        const QString why = plate == tooLong ? "\" è troppo lunga per il nome di un file"
+                                             : "\" non può far parte del nome di una cartella";
+        EXPECT_TRUE(messages[0].text.startsWith("La targa \"" + plate + why)) << qPrintable(messages[0].text);
+        EXPECT_TRUE(messages[0].text.endsWith("Nessuna cartella è stata creata e nessun file è stato spostato."));
         EXPECT_TRUE(DataEntries().isEmpty());
         EXPECT_EQ(KeyFiles(), QStringList({"a.csv"}));
         EXPECT_TRUE(QDir(PathIn("")).entryList({"AB123CD*"}, QDir::AllEntries).isEmpty());

@@ -360,3 +360,19 @@ TEST_F(RegistryWindowTest, AStoredValueBeyondSixteenBitsIsShownAsItIsAndNeverWri
     EXPECT_TRUE(messages[0].text.startsWith("Capacità Serbatoio [Litri]:")) << qPrintable(messages[0].text);
     EXPECT_EQ(Stored(), before);
 }
+
+TEST_F(RegistryWindowTest, AVehicleWhosePlateCannotNameItsFilesIsNotAdded)
+{
+    AddVehicles(1);
+    const std::vector<VehicleRecord> before = Stored();
+    PelmoraAnagrafica& w = Open();
+    VehicleBoxTexts typed = Shown(w);
+    typed.targa = QString(238, u'A');
+    Type(w, typed);
+    messages.clear();
+    Click(w.Cmd_Inserisci);
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.startsWith("La targa \"" + typed.targa + "\" è troppo lunga"));
+    EXPECT_TRUE(messages[0].text.endsWith("\r\nIl mezzo non è stato aggiunto."));
+    EXPECT_EQ(Stored(), before);
+}
