@@ -22,6 +22,7 @@ inline const QString kStatusRecordingHeader = QStringLiteral("Prima riga");
 inline const QString kStatusColumnHeader = QStringLiteral("intestazione");
 inline const QString kStatusRecordSaved = QStringLiteral("Record salvato");
 inline const QString kStatusDuplicateRecord = QStringLiteral("Errore record duplicato");
+inline const QString kStatusRecordNotStored = QStringLiteral("Record non salvato: ");
 // Refused lines: the reason, then the line ("Valore fuori limite F5: <line>",
 // naming the first value that does not fit its field, or "Riga troppo lunga: "
 // and the first 80 characters).

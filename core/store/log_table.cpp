@@ -37,6 +37,7 @@ struct WriterState {
     int64_t rowsInTransaction = 0; // lost if the transaction is rolled back
     int64_t rowsLost = 0;          // over the process's life
     QString lossReason;            // of the last failure that lost rows
+    QString rowFailure;            // why AddLogRecord last refused a row; empty for a duplicate
     int32_t lastCommitError = 0;   // of the last failed commit; 0 after a good one
     int64_t rowsSinceAttempt = 0;
     Clock::time_point lastAttempt;
@@ -298,12 +299,14 @@ void CloseLogTable() { CloseLog(); }
 int16_t AddLogRecord(const LogRecord& record)
 {
     if (!LogsRecordset) {
+        Writer().rowFailure = NotOpenError().description;
         TellFailure(NotOpenError());
         return 1;
     }
     WriterState& writer = Writer();
     if (writer.batchDepth > 0 && !writer.rowByRow && !LogsConnection->InTransaction()) {
         if (DbResult began = LogsConnection->Begin(); !began) {
+            writer.rowFailure = began.Error().description;
             TellFailure(began.Error());
             return 1;
         }
@@ -329,8 +332,11 @@ int16_t AddLogRecord(const LogRecord& record)
         return 0;
     }
     // A refused row leaves nothing pending behind.
-    if (added.Error().number == kMultipleStepError)
+    if (added.Error().number == kMultipleStepError) {
+        writer.rowFailure.clear();
         return 1;
+    }
+    writer.rowFailure = added.Error().description;
     // The message waits for the user: the rows before it are committed first.
     const int64_t lost = RowsLostIfRolledBack();
     if (writer.rowsInTransaction > 0)
@@ -344,6 +350,8 @@ int16_t AddLogRecord(const LogRecord& record)
 int64_t LogRowsLost() { return Writer().rowsLost; }
 
 QString LogRowsLostReason() { return Writer().lossReason; }
+
+QString LastLogRecordFailure() { return Writer().rowFailure; }
 
 LogWriteBatch::LogWriteBatch(std::chrono::milliseconds maxAge, int64_t maxRows)
 {

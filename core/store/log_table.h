@@ -78,6 +78,9 @@ int16_t AddLogRecord(const LogRecord& record);
 int64_t LogRowsLost();
 // The database's description of the last failure that lost rows.
 QString LogRowsLostReason();
+// Why AddLogRecord last refused a row (a full disk, a read-only file, ...);
+// empty when that row was refused as a second record for its second.
+QString LastLogRecordFailure();
 
 class LogWriteBatch {
 public:

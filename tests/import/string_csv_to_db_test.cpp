@@ -121,4 +121,16 @@ TEST_F(StringCsvToDbTest, LinesThatCannotBeStoredSafelyAreReportedNotStored)
     EXPECT_TRUE(Stored().empty());
 }
 
+TEST_F(StringCsvToDbTest, ARowTheFullDatabaseCannotTakeSaysWhyInsteadOfDuplicate)
+{
+    ASSERT_EQ(Status(DataLine(Second())), "Record salvato");
+    ASSERT_EQ(sqlite3_exec(LogsConnection->Handle(), "PRAGMA max_page_count = 1", nullptr, nullptr, nullptr), SQLITE_OK);
+    QString lastStatus;
+    // The table's last page fills first; then no row has room.
+    for (int i = 1; i < 200 && !lastStatus.startsWith("Record non salvato"); ++i)
+        lastStatus = Status(DataLine(Second().AddSeconds(i)));
+    EXPECT_EQ(lastStatus, "Record non salvato: database or disk is full");
+    EXPECT_EQ(Status(DataLine(Second())), "Errore record duplicato");
+}
+
 } // namespace
