@@ -1,5 +1,8 @@
 #include "text_file.h"
 
+#include <QSaveFile>
+
+#include <algorithm>
 #include <unistd.h>
 
 namespace {
@@ -42,11 +45,12 @@ bool TextFileWriter::Close()
     // Qt's buffer goes out first and the data reaches the disk before the
     // file takes its name: QSaveFile::commit() renames even after its own last
     // flush failed (a full disk), which would put an empty file in place.
-    ok_ = ok_ && file_->flush() && file_->error() == QFileDevice::NoError && ::fsync(file_->handle()) == 0;
+    ok_ = ok_ && file_->flush() && file_->error() == QFileDevice::NoError;
     if (mode_ == Mode::Append) {
         file_->close();
         return ok_ && file_->error() == QFileDevice::NoError;
     }
+    ok_ = ok_ && ::fsync(file_->handle()) == 0;
     auto& saveFile = static_cast<QSaveFile&>(*file_);
     if (!ok_)
         saveFile.cancelWriting(); // the commit then only discards the temporary file
@@ -102,14 +106,14 @@ std::optional<QString> TextLineReader::NextLine()
             pos_ = end + 1;
             return line;
         }
-        scanned = end - pos_; // offset of the unscanned part once Fill moves the line to the front
+        // Fill moves the line's start to the front; the scan goes on where it stopped.
+        scanned = end - pos_;
         if (!Fill()) {
             done_ = true;
             if (buffer_.size() > pos_)
                 return QString::fromUtf8(buffer_.constData() + pos_, buffer_.size() - pos_);
             return std::nullopt;
         }
-        scanned += pos_;
     }
 }
 

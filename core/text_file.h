@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QFile>
-#include <QSaveFile>
 #include <QString>
 #include <QStringList>
 
@@ -27,8 +26,8 @@ public:
     bool Ok() const { return ok_; }
     // Writes the text and a line end. Once a write fails, Ok() stays false.
     void WriteLine(const QString& line);
-    // Flushes, syncs and closes (and for Replace puts the file in place);
-    // false when anything failed on the way.
+    // Flushes and closes; Replace syncs the file to disk before it takes its
+    // place. False when anything failed on the way.
     bool Close();
 
 private:
