@@ -1,20 +1,5 @@
-// The graph viewer on a large log database: loading a block, a page flip and
-// a jump through the window, the redraw and the drawing of the curves, beside
-// the sqlite3 shell reading the same block, and the memory.
-//   load: opening the whole table (OpenLogTable: it lists every key), the
-//   loader alone on an open table at the first, a middle and the last block,
-//   a page flip through the window (open, load, close), a jump (open, find,
-//   load, redraw); best of five each; against ".timer on" and a SELECT of the
-//   same 14,399 rows' five fields with LIMIT and OFFSET.
-//   drawing: one curve of 720, 2,877 and 7,191 points onto an image the size
-//   of the screen picture, recorded-like (a few pixels from point to point)
-//   and swinging over the full height at every point, mean of 1,000; the full
-//   redraw of four channels
-//   with the red marks at zoom 1 and 10, and a drag step, mean of 100.
-//   memory: the process's peak resident memory before and after.
-// Usage: pelmo_graph_bench [database]
-//   default: a fresh database of 9,000,000 one-second records (a gap of a
-//   minute every 10,000 records) written through AddLogRecord in batches.
+// The graph viewer near the read limit, each figure the median of several runs
+// beside its peer's median from the same run.
 #include "bench/bench_app.h"
 #include "bench/bench_support.h"
 #include "graph/crt_screen.h"
@@ -31,108 +16,215 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDateEdit>
-#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QImage>
 #include <QLineEdit>
 #include <QPainter>
 #include <QTemporaryDir>
 
+#include <sqlite3.h>
+
 #include <cmath>
 #include <cstdio>
 #include <functional>
 #include <memory>
+#include <optional>
+#include <random>
 
 using namespace Funzioni;
 
 namespace {
 
-constexpr int64_t kRows = 9'000'000;
+const char* const kUsage = R"(Usage: pelmo_graph_bench [--db PATH] [--rows N] [--runs N] [--help]
+
+The graph viewer on a large log database; every figure is the median of the
+runs, beside its peer's median from the same run, with the ratio.
+  block load: the loader alone on an open table, beside a plain sqlite3_step
+    loop over the same 14,399 rows and five fields (one prepared SELECT over
+    their key range); Carica4hGrafico (open, load, close) beside opening the
+    file, the same loop and closing it; the jump (open, find, load, redraw).
+  drawing: one curve of 720, 2,877 and 7,191 points swinging over the full
+    height at every point, beside a recorded-like one; the full redraw at
+    zoom 1 and 10 with four channels of such worst-case data, beside the
+    loaded (realistic) data.
+  replay: one tick inside a block beside a full redraw; one tick that flips
+    to the next block beside a block load plus a full redraw, on the
+    database's data and on a small database of random values.
+  memory: the peak resident memory before and after.
+
+  --db PATH   the database to read; when no file is there, N records are
+              written to it first, so later runs can reuse it
+              (default: a fresh one in a temporary folder)
+  --rows N    records of a database written (default 9,000,000; at least
+              30,000): one a second, a minute's gap every 10,000 records
+  --runs N    runs per median (default 9, at least 5)
+)";
+
+constexpr int64_t kDefaultRows = 9'000'000;
+constexpr int64_t kMinRows = 30'000;
 constexpr int64_t kGapEvery = 10'000;
 const DateTime kFirst = *DateTime::FromParts(2013, 1, 1);
 
-double MeanSeconds(const std::function<void()>& run, int repeats)
-{
-    QElapsedTimer timer;
-    timer.start();
-    for (int i = 0; i < repeats; ++i)
-        run();
-    return timer.nsecsElapsed() / 1e9 / repeats;
-}
+struct Options {
+    QString dbPath;
+    int64_t rows = kDefaultRows;
+    int runs = 9;
+};
+
+int g_runs = 9;
+
+double Med(const std::function<void()>& work) { return MedianSeconds(work, g_runs); }
 
 // The time of record i: one a second, a minute's gap every 10,000 records.
 DateTime RecordTime(int64_t i) { return kFirst.AddSeconds(i + i / kGapEvery * 60); }
 
-// Run in a child process, so the writing leaves no trace in the peak memory.
-int WriteDatabase(const QString& path)
+using RecordValues = std::function<void(int64_t, LogRecord&)>;
+
+// A recorded-like drive: levels, engine and road speed that move a little
+// from one second to the next, with a missing speed now and then.
+void RecordedValues(int64_t i, LogRecord& r)
+{
+    r.Dato2 = static_cast<float>(40 + i % 600 / 10.0);
+    r.Dato3 = static_cast<int16_t>(800 + i % 1700);
+    r.Dato5 = static_cast<int16_t>(i % 97 == 0 ? -1 : i % 90);
+    r.Dato14 = static_cast<int16_t>(i % 50 == 0 ? -1 : 150 + i % 200);
+}
+
+// Every field anywhere in its channel's default view at every second.
+void RandomValues(int64_t i, LogRecord& r)
+{
+    static std::mt19937 random(13);
+    (void)i;
+    r.Dato2 = static_cast<float>(std::uniform_real_distribution<>(0, 100)(random));
+    r.Dato3 = static_cast<int16_t>(std::uniform_int_distribution<>(400, 3600)(random));
+    r.Dato5 = static_cast<int16_t>(std::uniform_int_distribution<>(0, 100)(random));
+    r.Dato14 = static_cast<int16_t>(std::uniform_int_distribution<>(1, 800)(random));
+}
+
+bool WriteDatabase(const QString& path, int64_t rows, const RecordValues& values)
 {
     if (!OpenNewLogDatabase(path))
-        return 1;
+        return false;
     {
         LogWriteBatch batch;
-        for (int64_t i = 0; i < kRows; ++i) {
+        for (int64_t i = 0; i < rows; ++i) {
             LogRecord r;
             r.TimeDate = r.TimeDateLH = RecordTime(i);
-            r.Dato2 = static_cast<float>(40 + i % 600 / 10.0);
-            r.Dato3 = static_cast<int16_t>(800 + i % 1700);
-            r.Dato5 = static_cast<int16_t>(i % 97 == 0 ? -1 : i % 90);
-            r.Dato14 = static_cast<int16_t>(i % 50 == 0 ? -1 : 150 + i % 200);
+            values(i, r);
             AddLogRecord(r);
         }
     }
     CloseLogTable();
-    return 0;
+    return true;
 }
 
-BestShellQuery ShellBlock(const QString& path, int64_t startRow)
+// The key range of the block that starts at a 0-based row: what the peer's
+// SELECT reads.
+std::optional<KeyRange> BlockKeys(const QString& path, int64_t startRow)
 {
-    return BestOfShellQuery(
-        path, QStringLiteral("SELECT count(*), sum(Dato3) FROM (SELECT TimeDate, Dato2, Dato3, Dato5, Dato14 FROM Logs "
-                             "ORDER BY TimeDate LIMIT %1 OFFSET %2);")
-                  .arg(kBlockSampleLimit)
-                  .arg(startRow));
+    if (!OpenLogTable(path))
+        return std::nullopt;
+    Recordset& logs = *LogsRecordset;
+    std::optional<KeyRange> keys;
+    logs.Move(startRow);
+    if (!logs.Eof()) {
+        const int64_t first = logs.FieldInt(kTimeDate);
+        logs.Move(std::min<int64_t>(kBlockSampleLimit, logs.RecordCount() - startRow) - 1);
+        keys = KeyRange{first, logs.FieldInt(kTimeDate)};
+    }
+    CloseLogTable();
+    return keys;
 }
 
-void MeasureLoads(const QString& path, PelmoraGraph& window)
+// The peer of a block load: one prepared SELECT of the loader's five fields
+// over the block's keys, stepped to its end. The sum keeps the reads.
+double StepLoop(sqlite3* db, KeyRange keys)
 {
-    const double open = BestSeconds([&] {
+    sqlite3_stmt* stmt = nullptr;
+    sqlite3_prepare_v2(db,
+                       "SELECT TimeDate, Dato2, Dato3, Dato5, Dato14 FROM Logs WHERE TimeDate BETWEEN ?1 AND ?2 "
+                       "ORDER BY TimeDate",
+                       -1, &stmt, nullptr);
+    sqlite3_bind_int64(stmt, 1, keys.first);
+    sqlite3_bind_int64(stmt, 2, keys.last);
+    double sum = 0;
+    while (sqlite3_step(stmt) == SQLITE_ROW)
+        sum += static_cast<double>(sqlite3_column_int64(stmt, 0)) + sqlite3_column_double(stmt, 1)
+               + sqlite3_column_double(stmt, 2) + sqlite3_column_double(stmt, 3) + sqlite3_column_double(stmt, 4);
+    sqlite3_finalize(stmt);
+    return sum;
+}
+
+sqlite3* OpenPlain(const QString& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    return db;
+}
+
+void MeasureLoads(const QString& path, int64_t rows, PelmoraGraph& window)
+{
+    std::printf("Block load\n");
+    const double open = Med([&] {
         OpenLogTable(path);
         CloseLogTable();
     });
-    std::printf("  open and close the whole table        %.3f s\n", open);
+    std::printf("  open and close the whole table       median %9.3f ms\n", open * 1e3);
 
-    auto samples = std::make_unique<GraphSamples>();
-    OpenLogTable(path);
-    const int64_t middle = kRows / 2 / kBlockRows * kBlockRows;
-    const int64_t last = (kRows - 1) / kBlockRows * kBlockRows;
-    for (const int64_t row : {int64_t{1}, middle, last}) {
-        int16_t read = 0;
-        const double load = BestSeconds([&] { read = LoadGraphSamples(*LogsRecordset, row, *samples); });
-        std::printf("  loader alone from row %-9lld       %.4f s  (%d samples)\n", static_cast<long long>(row), load,
-                    read);
+    const int64_t middle = rows / 2 / kBlockRows * kBlockRows;
+    const std::optional<KeyRange> keys = BlockKeys(path, middle);
+    if (!keys) {
+        std::printf("  no block at row %lld\n", static_cast<long long>(middle));
+        return;
     }
+    auto samples = std::make_unique<GraphSamples>();
+    sqlite3* db = OpenPlain(path);
+    OpenLogTable(path);
+    const double loader = Med([&] { LoadGraphSamples(*LogsRecordset, static_cast<double>(middle), *samples); });
+    const double loop = Med([&] { StepLoop(db, *keys); });
     CloseLogTable();
-
-    const auto [shell, answer] = ShellBlock(path, middle);
-    std::printf("  sqlite3 shell, the middle block       %.4f s  (count, sum of rpm: %s)\n", shell, qPrintable(answer));
+    sqlite3_close(db);
+    PrintBeside("loader alone, the middle block", loader, "sqlite3_step loop, same rows", loop);
 
     window.CmdOpenDBGraph = path;
-    const double flip = BestSeconds([&] { window.Carica4hGrafico(static_cast<double>(middle)); });
-    std::printf("  page flip through the window          %.3f s  (open, load, close)\n", flip);
+    const double block = Med([&] { window.Carica4hGrafico(static_cast<double>(middle)); });
+    const double plain = Med([&] {
+        sqlite3* each = OpenPlain(path);
+        StepLoop(each, *keys);
+        sqlite3_close(each);
+    });
+    PrintBeside("Carica4hGrafico (open, load, close)", block, "open, step loop, close", plain);
 
     const DateTime target = RecordTime(middle + 123);
     const DateTime minute = target.AddSeconds(-target.Second());
     window.Txt_DisplayStartH->setText(PlainNumberText(minute.Hour()));
     window.Txt_DisplayStartMin->setText(PlainNumberText(minute.Minute()));
     window.DTP_DisplayStartDate->setDate(QDate(minute.Year(), minute.Month(), minute.Day()));
-    const double jump = BestSeconds([&] { window.Cmd_carica_Click(); });
-    std::printf("  jump to %s        %.3f s  (open, find, load, redraw; block %d)\n",
-                qPrintable(DateTimeText(minute)), jump, window.View.BlockIndex);
+    const double jump = Med([&] { window.Cmd_carica_Click(); });
+    std::printf("  jump to %s (open, find, load, redraw)  median %9.3f ms\n", qPrintable(DateTimeText(minute)),
+                jump * 1e3);
+}
+
+// Each channel's samples swinging between the bottom and the top of the
+// screen under its default view, from one sample to the next.
+void SwingingSamples(GraphSamples& samples)
+{
+    const std::array<std::array<int16_t, 2>, kChannelCount> ends = {{{0, 100}, {400, 3600}, {0, 100}, {0, 800}}};
+    for (int c = 0; c < kChannelCount; ++c)
+        for (int k = 0; k <= kLastSampleIndex; ++k)
+            samples.Values[c][k] = ends[c][k % 2];
+}
+
+double Redraw(PelmoraGraph& window, int zoom)
+{
+    window.View.ScalaX = static_cast<int16_t>(zoom);
+    window.View.WindowStart = 3000;
+    return Med([&] { window.Disegna_Grafici_Selezionati(); });
 }
 
 void MeasureDrawing(PelmoraGraph& window)
 {
-    // A recorded-like curve moves a few pixels from one sample to the next;
-    // the worst case swings over the whole height at every point.
+    std::printf("Drawing\n");
     auto smooth = std::make_unique<PixelTable>();
     auto swinging = std::make_unique<PixelTable>();
     for (int j = 0; j <= kLastPixelIndex; ++j) {
@@ -142,66 +234,152 @@ void MeasureDrawing(PelmoraGraph& window)
     QImage canvas = CrtPicture();
     for (const int zoom : {1, 4, 10}) {
         const auto curve = [&](const PixelTable& pixels) {
-            return MeanSeconds(
-                [&] {
-                    QPainter painter(&canvas);
-                    painter.translate(-22, 0);
-                    DrawCurve(painter, pixels, zoom, QColor(255, 255, 0));
-                },
-                1000);
+            return Med([&] {
+                QPainter painter(&canvas);
+                painter.translate(-22, 0);
+                DrawCurve(painter, pixels, zoom, QColor(255, 255, 0));
+            });
         };
-        std::printf("  one curve of %5d points               %.3f ms recorded-like, %.3f ms worst case\n",
-                    (kPlotColumns - 1) * zoom + 1, curve(*smooth) * 1e3, curve(*swinging) * 1e3);
+        const QByteArray what = QStringLiteral("one curve, zoom %1, worst case").arg(zoom).toLatin1();
+        PrintBeside(what.constData(), curve(*swinging), "the same, recorded-like", curve(*smooth));
     }
 
     window.Channels[kC4].Chk->setChecked(true);
+    auto realistic = std::make_unique<GraphSamples>(window.Samples);
     for (const int zoom : {1, 10}) {
-        window.View.ScalaX = static_cast<int16_t>(zoom);
-        window.View.WindowStart = 3000;
-        const double redraw = MeanSeconds([&] { window.Disegna_Grafici_Selezionati(); }, 100);
-        std::printf("  full redraw at zoom %-2d, four channels   %.3f ms  (with the trace-log entry)\n", zoom,
-                    redraw * 1e3);
+        window.Samples = *realistic;
+        const double recorded = Redraw(window, zoom);
+        SwingingSamples(window.Samples);
+        const double worst = Redraw(window, zoom);
+        const QByteArray what = QStringLiteral("full redraw, zoom %1, worst case").arg(zoom).toLatin1();
+        PrintBeside(what.constData(), worst, "the same, realistic data", recorded);
     }
-    window.View.ScalaX = 1;
-    window.View.CursorX = 400;
+    window.Samples = *realistic;
+}
+
+// One replay tick from the view's present place, which it then takes back.
+double Tick(PelmoraGraph& window, int16_t block, int16_t start)
+{
+    std::vector<double> seconds;
+    for (int run = 0; run < g_runs; ++run) {
+        window.View.BlockIndex = block;
+        window.View.BlockStartRow = block * static_cast<double>(kBlockRows);
+        window.View.WindowStart = start;
+        seconds.push_back(Seconds([&] { window.Tmr_Play_Timer(); }));
+    }
+    return Median(std::move(seconds));
+}
+
+void MeasureReplay(const QString& path, int64_t rows, const char* data, PelmoraGraph& window)
+{
+    std::printf("Replay at zoom 10, %s\n", data);
+    window.CmdOpenDBGraph = path;
+    const auto block = static_cast<int16_t>(std::min<int64_t>(rows / 2, rows - 3 * kBlockRows) / kBlockRows);
+    const double startRow = block * static_cast<double>(kBlockRows);
+    window.View.ScalaX = 10;
+    window.Carica4hGrafico(startRow);
+    const double inside = Tick(window, block, 3000);
     window.View.WindowStart = 3000;
-    int step = 0;
-    const double drag = MeanSeconds(
-        [&] {
-            const int px = 400 + (step++ % 2 == 0 ? -1 : 1);
-            window.Img_CRT_MouseMove(Qt::LeftButton, px);
-        },
-        100);
-    std::printf("  drag step within a block at zoom 1     %.3f ms\n", drag * 1e3);
+    const double redraw = Med([&] { window.Disegna_Grafici_Selezionati(); });
+    PrintBeside("tick inside a block", inside, "full redraw", redraw);
+
+    const double flip = Tick(window, block, kLastStartInBlock);
+    const double next = (block + 1) * static_cast<double>(kBlockRows);
+    const double load = Med([&] { window.Carica4hGrafico(next); });
+    window.View.WindowStart = 0;
+    const double redrawNext = Med([&] { window.Disegna_Grafici_Selezionati(); });
+    PrintBeside("tick that flips to the next block", flip, "block load + full redraw", load + redrawNext);
+}
+
+std::optional<Options> ParseOptions(const QStringList& arguments)
+{
+    Options options;
+    for (int i = 1; i < arguments.size(); ++i) {
+        const QString& a = arguments[i];
+        const bool hasValue = i + 1 < arguments.size();
+        bool ok = true;
+        if (a == QLatin1String("--db") && hasValue)
+            options.dbPath = arguments[++i];
+        else if (a == QLatin1String("--rows") && hasValue)
+            options.rows = arguments[++i].toLongLong(&ok);
+        else if (a == QLatin1String("--runs") && hasValue)
+            options.runs = arguments[++i].toInt(&ok);
+        else
+            ok = false;
+        if (!ok) {
+            std::fprintf(stderr, "pelmo_graph_bench: cannot use \"%s\" here\n", qPrintable(a));
+            return std::nullopt;
+        }
+    }
+    if (options.rows < kMinRows || options.runs < 5) {
+        std::fprintf(stderr, "pelmo_graph_bench: --rows needs at least %lld, --runs at least 5\n",
+                     static_cast<long long>(kMinRows));
+        return std::nullopt;
+    }
+    return options;
+}
+
+// In a child process, so the writing leaves no trace in the peak memory.
+bool WriteInChild(const QString& path, int64_t rows)
+{
+    const std::optional<double> seconds =
+        RunThisProgram({QStringLiteral("--write"), path, QString::number(rows)});
+    if (!seconds)
+        return false;
+    std::printf("Wrote %lld records in %.1f s\n", static_cast<long long>(rows), *seconds);
+    return true;
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    for (int i = 1; i < argc; ++i) {
+        if (QByteArray(argv[i]) == "--help" || QByteArray(argv[i]) == "-h") {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+    }
     DrawWindowsOffScreen();
     QApplication app(argc, argv);
     QTemporaryDir dir;
     UseApplicationFolder(QStringLiteral(PELMO_APP_DIR));
-    if (argc == 3 && QByteArray(argv[1]) == "--write")
-        return WriteDatabase(QString::fromLocal8Bit(argv[2]));
+    const QStringList arguments = QCoreApplication::arguments();
+    if (arguments.size() == 4 && arguments[1] == QLatin1String("--write"))
+        return WriteDatabase(arguments[2], arguments[3].toLongLong(), RecordedValues) ? 0 : 1;
 
-    QString path = argc > 1 ? QString::fromLocal8Bit(argv[1]) : dir.filePath(QStringLiteral("big.mdb"));
-    if (argc <= 1) {
-        const std::optional<double> seconds = RunThisProgram({QStringLiteral("--write"), path});
-        if (!seconds)
-            return 1;
-        std::printf("Wrote %lld records in %.1f s\n", static_cast<long long>(kRows), *seconds);
+    const std::optional<Options> options = ParseOptions(arguments);
+    if (!options) {
+        std::fputs(kUsage, stderr);
+        return 2;
     }
-    std::printf("Graph viewer on %s\n", qPrintable(path));
+    g_runs = options->runs;
+    const QString path = options->dbPath.isEmpty() ? dir.filePath(QStringLiteral("big.mdb")) : options->dbPath;
+    if (!QFileInfo::exists(path) && !WriteInChild(path, options->rows))
+        return 1;
+    const QString randomPath = dir.filePath(QStringLiteral("random.mdb"));
+    if (!WriteDatabase(randomPath, kMinRows, RandomValues))
+        return 1;
+    std::printf("Graph viewer on %s, medians of %d runs\n", qPrintable(path), g_runs);
+
     PelmoraGraph& window = Form<PelmoraGraph>();
     window.Show();
     // Every redraw appends to the trace log: into the temporary folder, not
     // the application folder.
     SetApplicationFolder(dir.path());
     const long before = PeakResidentKb();
-    MeasureLoads(path, window);
+    OpenLogTable(path);
+    const int64_t rows = LogsRecordset ? LogsRecordset->RecordCount() : 0;
+    CloseLogTable();
+    if (rows < kMinRows) {
+        std::fprintf(stderr, "pelmo_graph_bench: %s holds %lld records, fewer than %lld\n", qPrintable(path),
+                     static_cast<long long>(rows), static_cast<long long>(kMinRows));
+        return 1;
+    }
+    MeasureLoads(path, rows, window);
     MeasureDrawing(window);
+    MeasureReplay(path, rows, "recorded-like data", window);
+    MeasureReplay(randomPath, kMinRows, "random data", window);
     const long peak = PeakResidentKb();
     std::printf("Memory (peak resident, kB): %ld with the window shown, %ld after, growth %ld\n", before, peak,
                 peak - before);
