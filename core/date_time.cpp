@@ -147,8 +147,41 @@ QString FormatIsoDateTime(DateTime t)
 
 QString DateTimeText(DateTime t)
 {
-    return Two(t.Day()) + u'/' + Two(t.Month()) + u'/' + Four(t.Year()) + u' ' + Two(t.Hour()) + u':' +
-           Two(t.Minute()) + u':' + Two(t.Second());
+    QString text;
+    WriteDateTimeText(t, text);
+    return text;
+}
+
+void WriteDateTimeText(DateTime t, QString& text)
+{
+    const Civil date = CivilFromDays(t.Days() + kZeroDayFromUnix);
+    if (date.year < 0 || date.year > 9999) {
+        text = Two(date.day) + u'/' + Two(date.month) + u'/' + Four(date.year) + u' ' + Two(t.Hour()) + u':' +
+               Two(t.Minute()) + u':' + Two(t.Second());
+        return;
+    }
+    // Digit by digit into the text's own characters: a text that already
+    // holds a date-time of its own keeps its memory.
+    const int64_t secondOfDay = t.Seconds() - t.Days() * kSecondsPerDay;
+    text.resize(19);
+    char16_t* out = reinterpret_cast<char16_t*>(text.data());
+    const auto put = [&out](int value, int digits) {
+        for (int d = digits - 1; d >= 0; --d, value /= 10)
+            out[d] = static_cast<char16_t>(u'0' + value % 10);
+        out += digits;
+    };
+    const auto separator = [&out](char16_t c) { *out++ = c; };
+    put(date.day, 2);
+    separator(u'/');
+    put(date.month, 2);
+    separator(u'/');
+    put(date.year, 4);
+    separator(u' ');
+    put(static_cast<int>(secondOfDay / 3600), 2);
+    separator(u':');
+    put(static_cast<int>(secondOfDay % 3600 / 60), 2);
+    separator(u':');
+    put(static_cast<int>(secondOfDay % 60), 2);
 }
 
 QString LongDateText(DateTime t, const QLocale& locale)

@@ -58,6 +58,9 @@ QString FormatIsoDateTime(DateTime t);
 // The one date-time text the windows, captions and report files show:
 // "DD/MM/YYYY HH:MM:SS". ParseDateTimeText reads it back as the same instant.
 QString DateTimeText(DateTime t);
+// The same text into an existing one, which keeps its memory where it can: a
+// reader that fills a table of them allocates once, not at every pass.
+void WriteDateTimeText(DateTime t, QString& text);
 std::optional<DateTime> ParseDateTimeText(QStringView text);
 // The date written out in a locale's language: the weekday's name, a comma and
 // a blank, the two-digit day, the month's name and the four-digit year

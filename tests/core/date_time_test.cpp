@@ -53,6 +53,35 @@ TEST(DateTime, Patterns)
     EXPECT_EQ(t.DaysInMonth(), 30);
 }
 
+// The text written digit by digit must agree with the text put together part
+// by part, at the ends of the four-digit years and beyond them.
+TEST(DateTime, DateTimeTextIntoAnExistingTextAgreesWithItsParts)
+{
+    const auto byParts = [](DateTime t) {
+        const auto pad = [](int v, int width) { return QString::number(v).rightJustified(width, u'0'); };
+        return pad(t.Day(), 2) + u'/' + pad(t.Month(), 2) + u'/' + pad(t.Year(), 4) + u' ' + pad(t.Hour(), 2) + u':' +
+               pad(t.Minute(), 2) + u':' + pad(t.Second(), 2);
+    };
+    const DateTime year1 = *DateTime::FromParts(1, 1, 1);
+    const DateTime year9999 = *DateTime::FromParts(9999, 12, 31, 23, 59, 59);
+    const DateTime times[] = {DateTime(),
+                              *DateTime::FromParts(2013, 6, 17, 4, 5, 6),
+                              year1,
+                              year9999,
+                              year9999.AddSeconds(1),
+                              year1.AddSeconds(-1),
+                              year1.AddSeconds(-400LL * 366 * 86400)};
+    QString text = QStringLiteral("a longer text that was there before");
+    for (const DateTime t : times) {
+        SCOPED_TRACE(t.Seconds());
+        const QString shared = text;
+        WriteDateTimeText(t, text);
+        EXPECT_EQ(text, byParts(t));
+        EXPECT_EQ(DateTimeText(t), text);
+        EXPECT_NE(shared, text); // a copy held elsewhere keeps its own value
+    }
+}
+
 TEST(DateTime, DayMonthYearReadingNeverSwaps)
 {
     EXPECT_EQ(ParseDayMonthYear(u"05/03/2013"), DateTime::FromParts(2013, 3, 5));
