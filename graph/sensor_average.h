@@ -21,7 +21,11 @@ public:
     int NextSlot() const { return index_; }
 
 private:
+    // Slots not filled since the last restart hold 0, so the sum of all of
+    // them is the sum of the readings kept; it is kept as they change rather
+    // than added up at every reading.
     std::array<int16_t, kSlots> slots_{};
+    int32_t sum_ = 0;
     int index_ = 0;
     int count_ = 0;
 };
