@@ -6,6 +6,7 @@
 #include "core/store/log_record.h"
 #include "core/store/record_set.h"
 
+#include <array>
 #include <limits>
 
 namespace {
@@ -37,27 +38,25 @@ int16_t LoadGraphSamples(Recordset& logs, double startRow, GraphSamples& samples
 {
     logs.MoveFirst();
     logs.Move(static_cast<int64_t>(RoundHalfEven(startRow)));
+    // The fields the samples come from, in this order.
+    static constexpr std::array<int, 5> kFields = {kTimeDate, kDato2, kDato3, kDato5, kDato14};
+    RecordRun rows = logs.ReadForward(kFields, kBlockSampleLimit);
     SensorAverage average;
     int k = 0;
-    DateTime at;
-    if (!logs.Bof() && !logs.Eof())
-        at = logs.FieldDate(kTimeDate);
-    while (!logs.Bof() && !logs.Eof() && k < kBlockSampleLimit) {
-        samples.SampleTimes[k] = DateTimeText(at);
-        samples.Values[kC1][k] = SampleValue(logs.FieldDouble(kDato2));
-        samples.Values[kC2][k] = SampleValue(logs.FieldDouble(kDato3));
-        samples.Values[kC3][k] = SampleValue(logs.FieldDouble(kDato5));
-        const int16_t reading = SampleValue(logs.FieldDouble(kDato14));
+    DateTime previous;
+    while (rows.Next()) {
+        const DateTime at = rows.FieldDate(0);
+        if (k > 0 && at.Seconds() - previous.Seconds() >= kSensorGapSeconds)
+            average.Restart();
+        previous = at;
+        WriteDateTimeText(at, samples.SampleTimes[k]);
+        samples.Values[kC1][k] = SampleValue(rows.FieldDouble(1));
+        samples.Values[kC2][k] = SampleValue(rows.FieldDouble(2));
+        samples.Values[kC3][k] = SampleValue(rows.FieldDouble(3));
+        const int16_t reading = SampleValue(rows.FieldDouble(4));
         // A record without a reading shows the average as it stands.
         samples.Values[kC4][k] = reading > 0 ? average.Add(reading) : average.Current();
         ++k;
-        logs.MoveNext();
-        if (logs.Eof())
-            break;
-        const DateTime next = logs.FieldDate(kTimeDate);
-        if (next.Seconds() - at.Seconds() >= kSensorGapSeconds)
-            average.Restart();
-        at = next;
     }
     if (k > 0)
         ClearSamplesFrom(k, samples);

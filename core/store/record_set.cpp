@@ -257,13 +257,109 @@ void Recordset::StepRow() const
     sqlite3_stmt* rows = rows_[current_].get();
     const int rc = sqlite3_step(rows);
     rowLive_ = rc == SQLITE_ROW;
-    if (rowLive_) {
+    if (rowLive_)
         rowKey_ = sqlite3_column_int64(rows, 0);
-    } else if (rc != SQLITE_DONE && !readError_) {
-        readError_ = LastDbError(connection_.Handle());
-        if (onReadError_)
-            onReadError_(*readError_);
+    else if (rc != SQLITE_DONE)
+        TellReadError();
+}
+
+void Recordset::TellReadError() const
+{
+    if (readError_)
+        return;
+    readError_ = LastDbError(connection_.Handle());
+    if (onReadError_)
+        onReadError_(*readError_);
+}
+
+RecordRun Recordset::ReadForward(std::span<const int> fields, int64_t count)
+{
+    CancelUpdate();
+    if (Bof() || Eof())
+        return RecordRun(*this, pos_, pos_);
+    const int64_t first = pos_;
+    const int64_t end = first + std::clamp<int64_t>(count, 0, count_ - first);
+    RecordRun run(*this, first, end);
+    if (first == end)
+        return run;
+    // The key, then each field read: the key's own field reads the key column.
+    QStringList columns = {QuotedName(source_.keyColumn)};
+    for (const int pos : fields) {
+        const int column = pos >= 0 && pos < FieldCount() ? columnOf_[pos] : kUnread;
+        if (column == kUnread) {
+            run.columnOf_.push_back(kUnread);
+        } else if (column == 0) {
+            run.columnOf_.push_back(0);
+        } else {
+            run.columnOf_.push_back(static_cast<int>(columns.size()));
+            columns << QuotedName(source_.columns[pos]);
+        }
     }
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 BETWEEN ?1 AND ?2 ORDER BY %3")
+                            .arg(columns.join(u','), QuotedName(source_.table), QuotedName(source_.keyColumn));
+    if (!run.rows_.Prepare(connection_.Handle(), sql)) {
+        TellReadError();
+        return run;
+    }
+    sqlite3_bind_int64(run.rows_.get(), 1, keys_.KeyAt(first));
+    sqlite3_bind_int64(run.rows_.get(), 2, keys_.KeyAt(end - 1));
+    run.Step();
+    return run;
+}
+
+void RecordRun::Step()
+{
+    const int rc = sqlite3_step(rows_.get());
+    live_ = rc == SQLITE_ROW;
+    if (live_)
+        rowKey_ = sqlite3_column_int64(rows_.get(), 0);
+    else if (rc != SQLITE_DONE)
+        owner_.TellReadError();
+}
+
+bool RecordRun::Next()
+{
+    if (rowHere_) {
+        rowHere_ = false;
+        Step();
+    }
+    if (next_ >= end_ || owner_.readError_ || !rows_.IsPrepared()) {
+        owner_.MoveTo(next_);
+        next_ = end_;
+        return false;
+    }
+    owner_.MoveTo(next_);
+    const int64_t want = owner_.keys_.KeyAt(next_);
+    ++next_;
+    // Rows added since the recordset opened stand between its own.
+    while (live_ && rowKey_ < want)
+        Step();
+    if (owner_.readError_)
+        return false;
+    rowHere_ = live_ && rowKey_ == want;
+    return true;
+}
+
+sqlite3_stmt* RecordRun::Source(int i, int& column) const
+{
+    if (!rowHere_ || i < 0 || i >= static_cast<int>(columnOf_.size()))
+        return nullptr;
+    column = columnOf_[i];
+    return column < 0 ? nullptr : rows_.get();
+}
+
+int64_t RecordRun::FieldInt(int i) const
+{
+    int column = 0;
+    sqlite3_stmt* stmt = Source(i, column);
+    return stmt ? sqlite3_column_int64(stmt, column) : 0;
+}
+
+double RecordRun::FieldDouble(int i) const
+{
+    int column = 0;
+    sqlite3_stmt* stmt = Source(i, column);
+    return stmt ? sqlite3_column_double(stmt, column) : 0.0;
 }
 
 void Recordset::ReleaseRow()

@@ -31,6 +31,47 @@ struct RecordSource {
     std::optional<std::vector<int>> readFields;
 };
 
+class Recordset;
+
+// A forward pass over consecutive rows of a recordset that reads only some
+// of their fields, through one statement of its own over the rows' key
+// range: a long pass pays for those fields alone, and for no seek or check
+// per row. The rows are the recordset's (a row added since it opened is
+// passed over; one gone since reads as null), and its current row moves
+// along: after the pass it stands on the row after the last one read, as
+// MoveNext would leave it. Read the recordset by no other means during the
+// pass.
+class RecordRun {
+public:
+    RecordRun(RecordRun&&) = default;
+    RecordRun& operator=(RecordRun&&) = delete;
+
+    // To the next row of the pass, which is then the recordset's current
+    // row; false past the pass's last row or once a row could not be read.
+    bool Next();
+    // Field i of the fields the pass was asked for, typed as the recordset's
+    // own readers type it.
+    int64_t FieldInt(int i) const;
+    double FieldDouble(int i) const;
+    DateTime FieldDate(int i) const { return DateTime::FromSeconds(FieldInt(i)); }
+
+private:
+    friend class Recordset;
+    RecordRun(Recordset& owner, int64_t first, int64_t end) : owner_(owner), next_(first), end_(end) {}
+    void Step();
+    // The statement standing on the current row's field i, or null.
+    sqlite3_stmt* Source(int i, int& column) const;
+
+    Recordset& owner_;
+    Statement rows_;
+    std::vector<int> columnOf_; // of each field asked for; -1 for one not read
+    int64_t next_;              // the position Next takes the recordset to
+    int64_t end_;               // past the pass's last position
+    bool live_ = false;         // rows_ stands on a row not yet passed
+    int64_t rowKey_ = 0;        // the key of that row
+    bool rowHere_ = false;      // that row is the current one
+};
+
 // AbsolutePosition without a current row.
 inline constexpr int64_t kPosUnknown = -1; // no rows at all
 inline constexpr int64_t kPosBof = -2;
@@ -99,13 +140,20 @@ public:
     // stores it at once. A duplicate key fails with kMultipleStepError.
     DbResult AddNew(std::span<const QString> names, std::span<const DbValue> values);
 
+    // A pass over up to count rows from the current one, reading the fields
+    // at these positions (see RecordRun); without a current row it has none.
+    // A pending edit is dropped, as a move drops it.
+    RecordRun ReadForward(std::span<const int> fields, int64_t count);
+
     // The failure that stopped reading rows, if one did; the handler hears of
     // it once, when it happens.
     const std::optional<DbError>& ReadError() const { return readError_; }
     void SetReadErrorHandler(std::function<void(const DbError&)> handler) { onReadError_ = std::move(handler); }
 
 private:
+    friend class RecordRun;
     void MoveTo(int64_t pos);
+    void TellReadError() const;
     // The statement standing on the current row; null when there is none or
     // the row has gone since the recordset opened.
     sqlite3_stmt* Row() const { return readyPos_ == pos_ ? readyRow_ : (readyRow_ = FetchRow()); }

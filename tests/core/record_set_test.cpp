@@ -7,6 +7,7 @@
 #include <QFileInfo>
 
 #include <functional>
+#include <span>
 
 namespace {
 
@@ -249,6 +250,63 @@ TEST_F(RecordsetTest, AReaderOfSomeFieldsSeesTheOthersAsNullAndStillWritesThemAl
     const DbValue values[] = {int64_t{15}, int64_t{8}};
     ASSERT_TRUE(rs.AddNew(names, values));
     EXPECT_EQ(QueryText(path, "SELECT group_concat(Dato5) FROM Logs"), "110,7,112,8,120,121");
+}
+
+// What a pass gives: for each row its key, and the fields asked for.
+using PassRows = std::vector<std::vector<double>>;
+
+PassRows ReadPass(Recordset& rs, std::span<const int> fields, int64_t count)
+{
+    PassRows rows;
+    RecordRun run = rs.ReadForward(fields, count);
+    while (run.Next()) {
+        std::vector<double> row = {static_cast<double>(rs.AbsolutePosition())};
+        for (int i = 0; i < static_cast<int>(fields.size()); ++i)
+            row.push_back(fields[i] == kTimeDate ? static_cast<double>(run.FieldInt(i)) : run.FieldDouble(i));
+        rows.push_back(row);
+    }
+    return rows;
+}
+
+TEST_F(RecordsetTest, AForwardPassReadsTheRecordsetsOwnRowsAndLeavesItPastThem)
+{
+    struct Case {
+        const char* what;
+        int64_t start; // a Move from the first row
+        int64_t count;
+        PassRows rows; // position, Dato2, TimeDate, DatoPT
+        std::string after;
+    };
+    const std::vector<Case> cases = {
+        {"two rows", 0, 2, {{1, 0.5, 10, 0}, {2, 1.5, 11, 1}}, "12"},
+        {"across the gap", 2, 2, {{3, 2.5, 12, 2}, {4, 3.5, 20, 3}}, "21"},
+        {"past the end", 3, 100, {{4, 3.5, 20, 3}, {5, 4.5, 21, 4}}, "EOF"},
+        {"from the end", 5, 3, {}, "EOF"},
+        {"from before the start", -1, 3, {}, "BOF"},
+        {"none", 1, 0, {}, "11"},
+    };
+    const int fields[] = {kDato2, kTimeDate, kDatoPT};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        auto rs = OpenLogs();
+        rs->Move(c.start);
+        EXPECT_EQ(ReadPass(*rs, fields, c.count), c.rows);
+        EXPECT_EQ(Where(*rs), c.after);
+    }
+
+    // Rows added since opening are passed over; a row gone reads as null.
+    auto rs = OpenLogs();
+    ExecSql(path, "INSERT INTO Logs (TimeDate, DatoPT, Dato2) VALUES (5, 9, 9), (15, 9, 9), (30, 9, 9);"
+                  " DELETE FROM Logs WHERE TimeDate = 12");
+    EXPECT_EQ(ReadPass(*rs, fields, 5),
+              (PassRows{{1, 0.5, 10, 0}, {2, 1.5, 11, 1}, {3, 0, 0, 0}, {4, 3.5, 20, 3}, {5, 4.5, 21, 4}}));
+    EXPECT_FALSE(rs->ReadError().has_value());
+
+    // A field the recordset does not read, or does not have, reads as null.
+    Recordset some(connection);
+    ASSERT_TRUE(some.Open(LogTableSource(std::nullopt, std::vector<int>{kTimeDate, kDato2})));
+    const int asked[] = {kDato2, kDatoPT, kLogFieldCount};
+    EXPECT_EQ(ReadPass(some, asked, 2), (PassRows{{1, 9, 0, 0}, {2, 0.5, 0, 0}}));
 }
 
 TEST_F(RecordsetTest, AddNewStoresAtOnceAndRefusesADuplicateKeyAsAMultipleStepError)
