@@ -1,11 +1,15 @@
 #include "graph_drawing.h"
 
+#include "column_runs.h"
 #include "graph_render.h"
+#include "pen_trace.h"
 
 #include <QPainter>
 #include <QPen>
 #include <QPoint>
 #include <QVector>
+
+#include <vector>
 
 namespace {
 
@@ -23,14 +27,22 @@ void UsePen(QPainter& painter, const QColor& colour)
 
 void DrawCurve(QPainter& painter, const PixelTable& pixels, int scalaX, const QColor& colour)
 {
-    UsePen(painter, colour);
     const int last = (kPlotColumns - 1) * scalaX;
-    QVector<QPoint> points;
-    points.reserve(last + 1);
-    points.append(QPoint(kPlotLeft, PlotY(pixels[0])));
+    std::vector<QPoint> points;
+    points.reserve(static_cast<size_t>(last) + 1);
+    points.emplace_back(kPlotLeft, PlotY(pixels[0]));
     for (int i = 1; i <= last; ++i)
-        points.append(QPoint(PointX(i, scalaX), PlotY(pixels[i + 1])));
-    painter.drawPolyline(points.constData(), static_cast<int>(points.size()));
+        points.emplace_back(PointX(i, scalaX), PlotY(pixels[i + 1]));
+    // At zoom 10 a column carries ten points and every one of them a line:
+    // the pen's pixels are worked out line by line and each column filled
+    // once.
+    const QPoint offset = painter.transform().map(QPoint(0, 0));
+    const QSize image(painter.device()->width(), painter.device()->height());
+    ColumnRuns runs(image);
+    TracePolyline(points, offset, image, runs);
+    runs.ForEach([&](int x, int top, int bottom) {
+        painter.fillRect(QRect(QPoint(x, top) - offset, QPoint(x, bottom) - offset), colour);
+    });
 }
 
 void DrawRedMarks(QPainter& painter, const PixelTable& marks, int scalaX)

@@ -11,7 +11,8 @@ class QPainter;
 
 // Point 0 carries entry 0 at x 32; point i (1 to 719 * scalaX) carries entry
 // i + 1 at its column, so entry 1 and the entries past 719 * scalaX + 1 are
-// not drawn.
+// not drawn. The pixels are those of the painter's own polyline through the
+// points; the painter draws on an image and at most translates.
 void DrawCurve(QPainter& painter, const PixelTable& pixels, int scalaX, const QColor& colour);
 // A full-height red line at the column of every point i (1 to 719 * scalaX)
 // whose mark is -1, each reached along the baseline from x 32, so the baseline

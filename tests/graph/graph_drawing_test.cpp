@@ -4,10 +4,15 @@
 
 #include <QImage>
 #include <QPainter>
+#include <QPen>
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <functional>
 #include <memory>
+#include <random>
+#include <vector>
 
 namespace {
 
@@ -88,6 +93,77 @@ TEST_F(DrawingTest, NegativeHeightsLieOnTheBaselineAndHighOnesLeaveTheTop)
     EXPECT_TRUE(At(330, 200) == kYellow || At(331, 200) == kYellow);
     EXPECT_EQ(At(331, 400), kYellow);
     EXPECT_NE(At(200, 0), kYellow);
+}
+
+// The curve as the painter draws it through every point, one line each.
+QImage EveryPointCurve(const PixelTable& pixels, int scalaX, QSize size, int shift)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.translate(shift, 0);
+    QPen pen(kYellow);
+    pen.setCosmetic(true);
+    painter.setPen(pen);
+    std::vector<QPoint> points = {QPoint(kPlotLeft, PlotY(pixels[0]))};
+    for (int i = 1; i <= (kPlotColumns - 1) * scalaX; ++i)
+        points.emplace_back(PointX(i, scalaX), PlotY(pixels[i + 1]));
+    painter.drawPolyline(points.data(), static_cast<int>(points.size()));
+    return image;
+}
+
+QImage DrawnCurve(const PixelTable& pixels, int scalaX, QSize size, int shift)
+{
+    QImage image(size, QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QPainter painter(&image);
+    painter.translate(shift, 0);
+    DrawCurve(painter, pixels, scalaX, kYellow);
+    return image;
+}
+
+// The painter decides each line's end pixels from the line before, so the
+// curve must come out as it would with a line to every point: at every zoom
+// (one point a column at zoom 1, and at zoom 2 columns of one and of two
+// points), for data that turns at every sample, creeps, stands still, leaves
+// the screen at the top (where lines are clipped) and lies below the baseline.
+TEST(CurvePixels, AreThoseOfALineToEveryPoint)
+{
+    std::mt19937 random(2013);
+    const auto uniform = [&](int low, int high) { return std::uniform_int_distribution<>(low, high)(random); };
+    const std::vector<std::pair<const char*, std::function<int(int)>>> data = {
+        {"random over the screen", [&](int) { return uniform(0, 400); }},
+        {"bottom to top at every sample", [](int j) { return j % 2 == 0 ? 0 : 400; }},
+        {"recorded-like", [&](int j) { return static_cast<int>(200 + 150 * std::sin(j / 300.0)) + uniform(0, 4); }},
+        {"steps of one pixel", [&](int j) { return 200 + (j / 3) % 7 - uniform(0, 1); }},
+        {"flat", [](int) { return 120; }},
+        {"off the screen both ways", [&](int) { return uniform(-300, 900); }},
+        {"sixteen-bit extremes", [&](int j) { return j % 3 == 0 ? 32767 : j % 3 == 1 ? -32768 : uniform(0, 400); }},
+        {"rare spikes", [&](int j) { return j % 37 == 0 ? uniform(300, 460) : 20 + j % 3; }},
+    };
+    auto pixels = std::make_unique<PixelTable>();
+    // The screen picture's canvas, drawn in window pixels, and an image of
+    // the window's inside.
+    for (const auto& [size, shift] : {std::pair{QSize(730, 410), -22}, std::pair{QSize(800, 420), 0}}) {
+        for (const auto& [what, height] : data) {
+            for (int j = 0; j <= kLastPixelIndex; ++j)
+                (*pixels)[j] = static_cast<int16_t>(height(j));
+            for (int zoom = kMinZoom; zoom <= kMaxZoom; ++zoom) {
+                SCOPED_TRACE(testing::Message() << what << ", zoom " << zoom << ", shift " << shift);
+                const QImage expected = EveryPointCurve(*pixels, zoom, size, shift);
+                const QImage drawn = DrawnCurve(*pixels, zoom, size, shift);
+                if (drawn == expected)
+                    continue;
+                int differing = 0;
+                QPoint first;
+                for (int y = 0; y < size.height(); ++y)
+                    for (int x = 0; x < size.width(); ++x)
+                        if (drawn.pixel(x, y) != expected.pixel(x, y) && differing++ == 0)
+                            first = QPoint(x, y);
+                ADD_FAILURE() << differing << " pixels differ, the first at " << first.x() << ", " << first.y();
+            }
+        }
+    }
 }
 
 TEST_F(DrawingTest, RedMarksAreFullHeightLinesReachedAlongTheBaseline)
