@@ -2,6 +2,8 @@
 
 #include <QDateTime>
 
+#include <algorithm>
+
 namespace {
 
 constexpr int64_t kSecondsPerDay = 86400;
@@ -46,6 +48,14 @@ int64_t FloorDiv(int64_t a, int64_t b)
 {
     const int64_t q = a / b;
     return (a % b != 0 && ((a < 0) != (b < 0))) ? q - 1 : q;
+}
+
+// Writes value with this many digits, leading zeros included; moves out on.
+void PutDigits(char16_t*& out, int value, int digits)
+{
+    for (int d = digits - 1; d >= 0; --d, value /= 10)
+        out[d] = static_cast<char16_t>(u'0' + value % 10);
+    out += digits;
 }
 
 QString Two(int v) { return QString::number(v).rightJustified(2, u'0'); }
@@ -152,36 +162,39 @@ QString DateTimeText(DateTime t)
     return text;
 }
 
-void WriteDateTimeText(DateTime t, QString& text)
+void WriteDateTimeText(DateTime t, QString& text) { DateTimeTextWriter().Write(t, text); }
+
+void DateTimeTextWriter::Write(DateTime t, QString& text)
 {
-    const Civil date = CivilFromDays(t.Days() + kZeroDayFromUnix);
-    if (date.year < 0 || date.year > 9999) {
-        text = Two(date.day) + u'/' + Two(date.month) + u'/' + Four(date.year) + u' ' + Two(t.Hour()) + u':' +
-               Two(t.Minute()) + u':' + Two(t.Second());
-        return;
+    const int64_t days = t.Days();
+    if (days != day_) {
+        day_ = kNoDay;
+        const Civil date = CivilFromDays(days + kZeroDayFromUnix);
+        if (date.year < 0 || date.year > 9999) {
+            text = Two(date.day) + u'/' + Two(date.month) + u'/' + Four(date.year) + u' ' + Two(t.Hour()) + u':' +
+                   Two(t.Minute()) + u':' + Two(t.Second());
+            return;
+        }
+        char16_t* out = date_.data();
+        PutDigits(out, date.day, 2);
+        *out++ = u'/';
+        PutDigits(out, date.month, 2);
+        *out++ = u'/';
+        PutDigits(out, date.year, 4);
+        *out = u' ';
+        day_ = days;
     }
-    // Digit by digit into the text's own characters: a text that already
-    // holds a date-time of its own keeps its memory.
-    const int64_t secondOfDay = t.Seconds() - t.Days() * kSecondsPerDay;
-    text.resize(19);
+    // Into the text's own characters: a text that already holds a date-time
+    // of its own keeps its memory.
+    const int secondOfDay = static_cast<int>(t.Seconds() - days * kSecondsPerDay);
+    text.resize(kTextLength);
     char16_t* out = reinterpret_cast<char16_t*>(text.data());
-    const auto put = [&out](int value, int digits) {
-        for (int d = digits - 1; d >= 0; --d, value /= 10)
-            out[d] = static_cast<char16_t>(u'0' + value % 10);
-        out += digits;
-    };
-    const auto separator = [&out](char16_t c) { *out++ = c; };
-    put(date.day, 2);
-    separator(u'/');
-    put(date.month, 2);
-    separator(u'/');
-    put(date.year, 4);
-    separator(u' ');
-    put(static_cast<int>(secondOfDay / 3600), 2);
-    separator(u':');
-    put(static_cast<int>(secondOfDay % 3600 / 60), 2);
-    separator(u':');
-    put(static_cast<int>(secondOfDay % 60), 2);
+    out = std::copy(date_.begin(), date_.end(), out);
+    PutDigits(out, secondOfDay / 3600, 2);
+    *out++ = u':';
+    PutDigits(out, secondOfDay % 3600 / 60, 2);
+    *out++ = u':';
+    PutDigits(out, secondOfDay % 60, 2);
 }
 
 QString LongDateText(DateTime t, const QLocale& locale)

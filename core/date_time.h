@@ -4,6 +4,7 @@
 #include <QString>
 #include <QStringView>
 
+#include <array>
 #include <cstdint>
 #include <optional>
 
@@ -61,6 +62,18 @@ QString DateTimeText(DateTime t);
 // The same text into an existing one, which keeps its memory where it can: a
 // reader that fills a table of them allocates once, not at every pass.
 void WriteDateTimeText(DateTime t, QString& text);
+// The same for a run of times, most on the day of the one before: the date's
+// part of the text is worked out once a day.
+class DateTimeTextWriter {
+public:
+    void Write(DateTime t, QString& text);
+
+private:
+    static constexpr int64_t kNoDay = INT64_MIN;
+    static constexpr int kTextLength = 19;
+    int64_t day_ = kNoDay;
+    std::array<char16_t, 11> date_{}; // "DD/MM/YYYY "
+};
 std::optional<DateTime> ParseDateTimeText(QStringView text);
 // The date written out in a locale's language: the weekday's name, a comma and
 // a blank, the two-digit day, the month's name and the four-digit year

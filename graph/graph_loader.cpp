@@ -42,6 +42,7 @@ int16_t LoadGraphSamples(Recordset& logs, double startRow, GraphSamples& samples
     static constexpr std::array<int, 5> kFields = {kTimeDate, kDato2, kDato3, kDato5, kDato14};
     RecordRun rows = logs.ReadForward(kFields, kBlockSampleLimit);
     SensorAverage average;
+    DateTimeTextWriter times;
     int k = 0;
     DateTime previous;
     while (rows.Next()) {
@@ -49,7 +50,7 @@ int16_t LoadGraphSamples(Recordset& logs, double startRow, GraphSamples& samples
         if (k > 0 && at.Seconds() - previous.Seconds() >= kSensorGapSeconds)
             average.Restart();
         previous = at;
-        WriteDateTimeText(at, samples.SampleTimes[k]);
+        times.Write(at, samples.SampleTimes[k]);
         samples.Values[kC1][k] = SampleValue(rows.FieldDouble(1));
         samples.Values[kC2][k] = SampleValue(rows.FieldDouble(2));
         samples.Values[kC3][k] = SampleValue(rows.FieldDouble(3));

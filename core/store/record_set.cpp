@@ -340,28 +340,6 @@ bool RecordRun::Next()
     return true;
 }
 
-sqlite3_stmt* RecordRun::Source(int i, int& column) const
-{
-    if (!rowHere_ || i < 0 || i >= static_cast<int>(columnOf_.size()))
-        return nullptr;
-    column = columnOf_[i];
-    return column < 0 ? nullptr : rows_.get();
-}
-
-int64_t RecordRun::FieldInt(int i) const
-{
-    int column = 0;
-    sqlite3_stmt* stmt = Source(i, column);
-    return stmt ? sqlite3_column_int64(stmt, column) : 0;
-}
-
-double RecordRun::FieldDouble(int i) const
-{
-    int column = 0;
-    sqlite3_stmt* stmt = Source(i, column);
-    return stmt ? sqlite3_column_double(stmt, column) : 0.0;
-}
-
 void Recordset::ReleaseRow()
 {
     if (rowLive_)

@@ -51,8 +51,18 @@ public:
     bool Next();
     // Field i of the fields the pass was asked for, typed as the recordset's
     // own readers type it.
-    int64_t FieldInt(int i) const;
-    double FieldDouble(int i) const;
+    int64_t FieldInt(int i) const
+    {
+        int column = 0;
+        sqlite3_stmt* stmt = Source(i, column);
+        return stmt ? sqlite3_column_int64(stmt, column) : 0;
+    }
+    double FieldDouble(int i) const
+    {
+        int column = 0;
+        sqlite3_stmt* stmt = Source(i, column);
+        return stmt ? sqlite3_column_double(stmt, column) : 0.0;
+    }
     DateTime FieldDate(int i) const { return DateTime::FromSeconds(FieldInt(i)); }
 
 private:
@@ -60,7 +70,13 @@ private:
     RecordRun(Recordset& owner, int64_t first, int64_t end) : owner_(owner), next_(first), end_(end) {}
     void Step();
     // The statement standing on the current row's field i, or null.
-    sqlite3_stmt* Source(int i, int& column) const;
+    sqlite3_stmt* Source(int i, int& column) const
+    {
+        if (!rowHere_ || i < 0 || i >= static_cast<int>(columnOf_.size()))
+            return nullptr;
+        column = columnOf_[i];
+        return column < 0 ? nullptr : rows_.get();
+    }
 
     Recordset& owner_;
     Statement rows_;

@@ -72,6 +72,7 @@ TEST(DateTime, DateTimeTextIntoAnExistingTextAgreesWithItsParts)
                               year1.AddSeconds(-1),
                               year1.AddSeconds(-400LL * 366 * 86400)};
     QString text = QStringLiteral("a longer text that was there before");
+    DateTimeTextWriter writer; // across the times, on the same day and the next
     for (const DateTime t : times) {
         SCOPED_TRACE(t.Seconds());
         const QString shared = text;
@@ -79,6 +80,11 @@ TEST(DateTime, DateTimeTextIntoAnExistingTextAgreesWithItsParts)
         EXPECT_EQ(text, byParts(t));
         EXPECT_EQ(DateTimeText(t), text);
         EXPECT_NE(shared, text); // a copy held elsewhere keeps its own value
+        for (const int64_t later : {int64_t{0}, int64_t{1}, 86399 - t.Seconds() % 86400, int64_t{86400}}) {
+            QString written;
+            writer.Write(t.AddSeconds(later), written);
+            EXPECT_EQ(written, byParts(t.AddSeconds(later))) << later;
+        }
     }
 }
 
