@@ -193,7 +193,7 @@ void MeasureLoads(const QString& path, int64_t rows, PelmoraGraph& window)
         StepLoop(each, *keys);
         sqlite3_close(each);
     });
-    PrintBeside("Carica4hGrafico (open, load, close)", block, "open, step loop, close", plain);
+    PrintBeside("Carica4hGrafico: open, load, close", block, "open, step loop, close", plain);
 
     const DateTime target = RecordTime(middle + 123);
     const DateTime minute = target.AddSeconds(-target.Second());
