@@ -35,7 +35,7 @@ using namespace Funzioni;
 
 namespace {
 
-const char* const kUsage = R"(Usage: pelmo_graph_bench [--db PATH] [--rows N] [--runs N] [--help]
+constexpr char kHelp[] = R"(Usage: pelmo_graph_bench [database [rows [runs]]]
 
 The graph viewer on a large log database; every figure is the median of the
 runs, beside its peer's median from the same run, with the ratio.
@@ -52,12 +52,12 @@ runs, beside its peer's median from the same run, with the ratio.
     database's data and on a small database of random values.
   memory: the peak resident memory before and after.
 
-  --db PATH   the database to read; when no file is there, N records are
-              written to it first, so later runs can reuse it
-              (default: a fresh one in a temporary folder)
-  --rows N    records of a database written (default 9,000,000; at least
-              30,000): one a second, a minute's gap every 10,000 records
-  --runs N    runs per median (default 9, at least 5)
+  database  the database to read; when no file is there, the records are
+            written to it first, so later runs can reuse it (default: a
+            fresh one in a temporary folder)
+  rows      records of a database written (default 9,000,000; at least
+            30,000): one a second, a minute's gap every 10,000 records
+  runs      runs per median (default 9, at least 5)
 )";
 
 constexpr int64_t kDefaultRows = 9'000'000;
@@ -65,13 +65,20 @@ constexpr int64_t kMinRows = 30'000;
 constexpr int64_t kGapEvery = 10'000;
 const DateTime kFirst = *DateTime::FromParts(2013, 1, 1);
 
-struct Options {
-    QString dbPath;
-    int64_t rows = kDefaultRows;
-    int runs = 9;
-};
-
 int g_runs = 9;
+
+// What the figures should come to: a block load within 1.3 times the plain
+// loop, a redraw within 8 ms, a flip within 1.2 times the load and redraw it
+// is made of.
+constexpr double kLoadTarget = 1.3;
+constexpr double kRedrawTarget = 0.008;
+constexpr double kFlipTarget = 1.2;
+
+// A figure with no peer, in the column of those that have one.
+void PrintAlone(const char* what, double seconds)
+{
+    std::printf("  %-40s median %10s\n", what, qPrintable(Duration(seconds)));
+}
 
 double Med(const std::function<void()>& work) { return MedianSeconds(work, g_runs); }
 
@@ -169,7 +176,7 @@ void MeasureLoads(const QString& path, int64_t rows, PelmoraGraph& window)
         OpenLogTable(path);
         CloseLogTable();
     });
-    std::printf("  open and close the whole table       median %9.3f ms\n", open * 1e3);
+    PrintAlone("open and close the whole table", open);
 
     const int64_t middle = rows / 2 / kBlockRows * kBlockRows;
     const std::optional<KeyRange> keys = BlockKeys(path, middle);
@@ -184,7 +191,7 @@ void MeasureLoads(const QString& path, int64_t rows, PelmoraGraph& window)
     const double loop = Med([&] { StepLoop(db, *keys); });
     CloseLogTable();
     sqlite3_close(db);
-    PrintBeside("loader alone, the middle block", loader, "sqlite3_step loop, same rows", loop);
+    PrintBeside("loader alone, the middle block", loader, "sqlite3_step loop, same rows", loop, kLoadTarget);
 
     window.CmdOpenDBGraph = path;
     const double block = Med([&] { window.Carica4hGrafico(static_cast<double>(middle)); });
@@ -193,7 +200,7 @@ void MeasureLoads(const QString& path, int64_t rows, PelmoraGraph& window)
         StepLoop(each, *keys);
         sqlite3_close(each);
     });
-    PrintBeside("Carica4hGrafico: open, load, close", block, "open, step loop, close", plain);
+    PrintBeside("Carica4hGrafico: open, load, close", block, "open, step loop, close", plain, kLoadTarget);
 
     const DateTime target = RecordTime(middle + 123);
     const DateTime minute = target.AddSeconds(-target.Second());
@@ -201,8 +208,7 @@ void MeasureLoads(const QString& path, int64_t rows, PelmoraGraph& window)
     window.Txt_DisplayStartMin->setText(PlainNumberText(minute.Minute()));
     window.DTP_DisplayStartDate->setDate(QDate(minute.Year(), minute.Month(), minute.Day()));
     const double jump = Med([&] { window.Cmd_carica_Click(); });
-    std::printf("  jump to %s (open, find, load, redraw)  median %9.3f ms\n", qPrintable(DateTimeText(minute)),
-                jump * 1e3);
+    PrintAlone("jump: open, find, load, redraw", jump);
 }
 
 // Each channel's samples swinging between the bottom and the top of the
@@ -254,6 +260,8 @@ void MeasureDrawing(PelmoraGraph& window)
         const QByteArray what = QStringLiteral("full redraw, zoom %1, worst case").arg(zoom).toLatin1();
         PrintBeside(what.constData(), worst, "the same, realistic data", recorded);
     }
+    std::printf("  target: a full redraw at zoom 10 within %s, worst case and realistic\n",
+                qPrintable(Duration(kRedrawTarget)));
     window.Samples = *realistic;
 }
 
@@ -288,35 +296,8 @@ void MeasureReplay(const QString& path, int64_t rows, const char* data, PelmoraG
     const double load = Med([&] { window.Carica4hGrafico(next); });
     window.View.WindowStart = 0;
     const double redrawNext = Med([&] { window.Disegna_Grafici_Selezionati(); });
-    PrintBeside("tick that flips to the next block", flip, "block load + full redraw", load + redrawNext);
-}
-
-std::optional<Options> ParseOptions(const QStringList& arguments)
-{
-    Options options;
-    for (int i = 1; i < arguments.size(); ++i) {
-        const QString& a = arguments[i];
-        const bool hasValue = i + 1 < arguments.size();
-        bool ok = true;
-        if (a == QLatin1String("--db") && hasValue)
-            options.dbPath = arguments[++i];
-        else if (a == QLatin1String("--rows") && hasValue)
-            options.rows = arguments[++i].toLongLong(&ok);
-        else if (a == QLatin1String("--runs") && hasValue)
-            options.runs = arguments[++i].toInt(&ok);
-        else
-            ok = false;
-        if (!ok) {
-            std::fprintf(stderr, "pelmo_graph_bench: cannot use \"%s\" here\n", qPrintable(a));
-            return std::nullopt;
-        }
-    }
-    if (options.rows < kMinRows || options.runs < 5) {
-        std::fprintf(stderr, "pelmo_graph_bench: --rows needs at least %lld, --runs at least 5\n",
-                     static_cast<long long>(kMinRows));
-        return std::nullopt;
-    }
-    return options;
+    PrintBeside("tick that flips to the next block", flip, "block load + full redraw", load + redrawNext,
+                kFlipTarget);
 }
 
 // In a child process, so the writing leaves no trace in the peak memory.
@@ -334,28 +315,21 @@ bool WriteInChild(const QString& path, int64_t rows)
 
 int main(int argc, char** argv)
 {
-    for (int i = 1; i < argc; ++i) {
-        if (QByteArray(argv[i]) == "--help" || QByteArray(argv[i]) == "-h") {
-            std::fputs(kUsage, stdout);
-            return 0;
-        }
-    }
+    const BenchArguments arguments(argc, argv, kHelp, 3, {QStringLiteral("--write")});
+    const int64_t rowsToWrite = arguments.Count(1, kDefaultRows, kMinRows);
+    g_runs = static_cast<int>(arguments.Count(2, g_runs, 5));
+    const bool writeOnly = arguments.Has(QStringLiteral("--write"));
+    if (writeOnly && arguments.Text(0).isEmpty())
+        arguments.Refuse(QStringLiteral("--write needs the database to write"));
     DrawWindowsOffScreen();
     QApplication app(argc, argv);
     QTemporaryDir dir;
     UseApplicationFolder(QStringLiteral(PELMO_APP_DIR));
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() == 4 && arguments[1] == QLatin1String("--write"))
-        return WriteDatabase(arguments[2], arguments[3].toLongLong(), RecordedValues) ? 0 : 1;
+    if (writeOnly)
+        return WriteDatabase(arguments.Text(0), rowsToWrite, RecordedValues) ? 0 : 1;
 
-    const std::optional<Options> options = ParseOptions(arguments);
-    if (!options) {
-        std::fputs(kUsage, stderr);
-        return 2;
-    }
-    g_runs = options->runs;
-    const QString path = options->dbPath.isEmpty() ? dir.filePath(QStringLiteral("big.mdb")) : options->dbPath;
-    if (!QFileInfo::exists(path) && !WriteInChild(path, options->rows))
+    const QString path = arguments.Text(0, dir.filePath(QStringLiteral("big.mdb")));
+    if (!QFileInfo::exists(path) && !WriteInChild(path, rowsToWrite))
         return 1;
     const QString randomPath = dir.filePath(QStringLiteral("random.mdb"));
     if (!WriteDatabase(randomPath, kMinRows, RandomValues))
