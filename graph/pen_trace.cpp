@@ -2,11 +2,10 @@
 
 #include "column_runs.h"
 
-#include <QtGlobal>
-
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <cstdint>
 #include <cstdlib>
 #include <utility>
 
@@ -52,8 +51,7 @@ public:
 
 private:
     bool Clip(double& x1, double& y1, double& x2, double& y2);
-    void Steep(int x1, int y1, int x2, int y2, int caps);
-    void Shallow(int x1, int y1, int x2, int y2, int caps);
+    void Walk(bool steep, int major1, int minor1, int major2, int minor2, int caps);
     // Rows y to y + count - 1, the column of row y + k being (x + k * step)
     // >> 16.
     void Rows(int64_t x, int64_t step, int y, int count);
@@ -139,132 +137,86 @@ void Tracer::Line(double x1, double y1, double x2, double y2, int caps)
     const int sx2 = static_cast<int>(x2 * kSub);
     const int sy2 = static_cast<int>(y2 * kSub);
     if (std::abs(sx2 - sx1) < std::abs(sy2 - sy1))
-        Steep(sx1, sy1, sx2, sy2, caps);
+        Walk(true, sy1, sx1, sy2, sx2, caps);
     else if (sx1 != sx2)
-        Shallow(sx1, sy1, sx2, sy2, caps);
+        Walk(false, sx1, sy1, sx2, sy2, caps);
 }
 
-// One pixel a row, rows taken downwards whichever way the line runs.
-void Tracer::Steep(int x1, int y1, int x2, int y2, int caps)
+// One pixel a step along the line's longer axis (rows for a steep line,
+// columns for a shallow one), taken from that axis's lower end whichever way
+// the line runs: major is the position along that axis, minor across it.
+void Tracer::Walk(bool steep, int major1, int minor1, int major2, int minor2, int caps)
 {
-    int direction = kDown;
-    const bool swapped = y1 > y2;
+    const auto majorOf = [steep](Pixel p) { return steep ? p.y : p.x; };
+    const auto pixelAt = [steep](int major, int64_t minor) {
+        const int across = static_cast<int>(minor >> kSlopeShift);
+        return steep ? Pixel{across, major} : Pixel{major, across};
+    };
+    int direction = steep ? kDown : kRight;
+    const bool swapped = major1 > major2;
     if (swapped) {
-        std::swap(y1, y2);
-        std::swap(x1, x2);
+        std::swap(major1, major2);
+        std::swap(minor1, minor2);
         caps = SwapCaps(caps);
-        direction = kUp;
+        direction = steep ? kUp : kLeft;
     }
-    const int64_t step = Slope(x2 - x1, y2 - y1);
-    int64_t x = static_cast<int64_t>(x1) * (1 << (kSlopeShift - 6));
+    const int64_t step = Slope(minor2 - minor1, major2 - major1);
+    int64_t minor = static_cast<int64_t>(minor1) * (1 << (kSlopeShift - 6));
     // Turning back carries a cap at the turn.
-    if ((lastDirection_ ^ kVertical) == direction)
+    if ((lastDirection_ ^ (steep ? kVertical : kHorizontal)) == direction)
         caps |= swapped ? kCapEnd : kCapBegin;
     if (caps & kCapBegin) {
-        y1 -= kHalf;
-        x -= step >> 1;
+        major1 -= kHalf;
+        minor -= step >> 1;
     }
     if (caps & kCapEnd)
-        y2 += kHalf;
-    int y = (y1 + kHalf) >> 6;
-    int ys = (y2 + kHalf) >> 6;
+        major2 += kHalf;
+    int major = (major1 + kHalf) >> 6;
+    int past = (major2 + kHalf) >> 6;
     // A begin cap that rounded past where the last line ended starts back there.
-    if ((caps & kCapBegin) && last_.y == y + 1)
-        ++y;
+    if ((caps & kCapBegin) && majorOf(last_) == major + 1)
+        ++major;
     Pixel end = last_;
-    if (y != ys) {
+    if (major != past) {
         const int round = step > 0 ? kHalf : 0;
-        x += (static_cast<int64_t>(y * kSub + round - y1) * step) >> 6;
-        Pixel first{static_cast<int>(x >> kSlopeShift), y};
-        end = {static_cast<int>((x + (ys - y - 1) * step) >> kSlopeShift), ys - 1};
+        minor += (static_cast<int64_t>(major * kSub + round - major1) * step) >> 6;
+        Pixel first = pixelAt(major, minor);
+        end = pixelAt(past - 1, minor + (past - major - 1) * step);
         if (swapped)
             std::swap(first, end);
         const bool axisAligned = std::abs(step) < (1 << 14);
         if (Repeats(first)) {
             if (swapped) {
-                --ys;
+                --past;
             } else {
-                ++y;
-                x += step;
+                ++major;
+                minor += step;
             }
         } else if (LeavesGap(first, direction, axisAligned)) {
             if (swapped) {
-                ++ys;
+                ++past;
             } else {
-                --y;
-                x -= step;
+                --major;
+                minor -= step;
             }
         } else if (last_.x > kNoPixel && lastDirection_ == direction && std::abs(last_.x - first.x) <= 1
                    && std::abs(last_.y - first.y) > 1) {
-            x += step >> 1;
-            end.x = static_cast<int>((swapped ? x : x + (ys - y - 1) * step) >> kSlopeShift);
+            // A steep line that goes on from a pixel two rows back, or a
+            // shallow one from a pixel two rows off, starts half a step on.
+            minor += step >> 1;
+            const Pixel moved = pixelAt(major, swapped ? minor : minor + (past - major - 1) * step);
+            (steep ? end.x : end.y) = steep ? moved.x : moved.y;
         }
         lastDirection_ = direction;
         lastAxisAligned_ = axisAligned;
-        Rows(x, step, y, std::max(ys - y, 1));
-    }
-    last_ = end;
-}
-
-// One pixel a column, columns taken rightwards whichever way the line runs.
-void Tracer::Shallow(int x1, int y1, int x2, int y2, int caps)
-{
-    int direction = kRight;
-    const bool swapped = x1 > x2;
-    if (swapped) {
-        std::swap(x1, x2);
-        std::swap(y1, y2);
-        caps = SwapCaps(caps);
-        direction = kLeft;
-    }
-    const int64_t step = Slope(y2 - y1, x2 - x1);
-    int64_t y = static_cast<int64_t>(y1) * (1 << (kSlopeShift - 6));
-    if ((lastDirection_ ^ kHorizontal) == direction)
-        caps |= swapped ? kCapEnd : kCapBegin;
-    if (caps & kCapBegin) {
-        x1 -= kHalf;
-        y -= step >> 1;
-    }
-    if (caps & kCapEnd)
-        x2 += kHalf;
-    int x = (x1 + kHalf) >> 6;
-    int xs = (x2 + kHalf) >> 6;
-    if ((caps & kCapBegin) && last_.x == x + 1)
-        ++x;
-    Pixel end = last_;
-    if (x != xs) {
-        const int round = step > 0 ? kHalf : 0;
-        y += (static_cast<int64_t>(x * kSub + round - x1) * step) >> 6;
-        Pixel first{x, static_cast<int>(y >> kSlopeShift)};
-        end = {xs - 1, static_cast<int>((y + (xs - x - 1) * step) >> kSlopeShift)};
-        if (swapped)
-            std::swap(first, end);
-        const bool axisAligned = std::abs(step) < (1 << 14);
-        if (Repeats(first)) {
-            if (swapped) {
-                --xs;
-            } else {
-                ++x;
-                y += step;
+        const int count = std::max(past - major, 1);
+        if (steep) {
+            Rows(minor, step, major, count);
+        } else {
+            for (int k = 0; k < count; ++k, minor += step) {
+                const int row = static_cast<int>(minor >> kSlopeShift);
+                runs_.Add(major + k, row, row);
             }
-        } else if (LeavesGap(first, direction, axisAligned)) {
-            if (swapped) {
-                ++xs;
-            } else {
-                --x;
-                y -= step;
-            }
-        } else if (last_.x > kNoPixel && lastDirection_ == direction && std::abs(last_.x - first.x) <= 1
-                   && std::abs(last_.y - first.y) > 1) {
-            y += step >> 1;
-            end.y = static_cast<int>((swapped ? y : y + (xs - x - 1) * step) >> kSlopeShift);
-        }
-        lastDirection_ = direction;
-        lastAxisAligned_ = axisAligned;
-        const int count = std::max(xs - x, 1);
-        for (int k = 0; k < count; ++k, y += step) {
-            const int row = static_cast<int>(y >> kSlopeShift);
-            runs_.Add(x + k, row, row);
         }
     }
     last_ = end;

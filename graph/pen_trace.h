@@ -7,8 +7,9 @@
 
 class ColumnRuns;
 
-// The pixels that a QPainter draws for a polyline through whole-pixel points
-// with a solid cosmetic pen one pixel wide, square caps and no antialiasing,
+// The pixels that a QPainter draws for an open polyline (its first and last
+// points apart) through whole-pixel points with a solid cosmetic pen one
+// pixel wide, square caps and no antialiasing,
 // onto an image of this size, the points moved by the offset (the painter's
 // translation): gathered as runs, so a curve with many points to a column can
 // be filled in a few strokes instead of drawn over and over.
