@@ -74,16 +74,6 @@ double Seconds(const std::function<void()>& work)
     return static_cast<double>(timer.nsecsElapsed()) / 1e9;
 }
 
-double Best(const std::vector<double>& seconds) { return *std::min_element(seconds.begin(), seconds.end()); }
-
-double BestSeconds(const std::function<void()>& work, int repeats)
-{
-    std::vector<double> seconds;
-    for (int i = 0; i < repeats; ++i)
-        seconds.push_back(Seconds(work));
-    return Best(seconds);
-}
-
 double Median(std::vector<double> seconds)
 {
     const auto middle = seconds.begin() + static_cast<std::ptrdiff_t>(seconds.size() / 2);
@@ -163,16 +153,4 @@ ShellRun TimeShellQuery(const QString& dbPath, const QString& sql)
         std::exit(1);
     }
     return run;
-}
-
-BestShellQuery BestOfShellQuery(const QString& dbPath, const QString& sql, int repeats)
-{
-    std::vector<double> seconds;
-    QString answer;
-    for (int i = 0; i < repeats; ++i) {
-        const ShellRun run = TimeShellQuery(dbPath, sql);
-        seconds.push_back(run.reportedSeconds);
-        answer = run.output.section(u'\n', 0, 0);
-    }
-    return {Best(seconds), answer};
 }

@@ -38,9 +38,6 @@ private:
 
 // The time one run of the work takes, in seconds.
 double Seconds(const std::function<void()>& work);
-// The best of the times: other work on the machine only ever adds time.
-double Best(const std::vector<double>& seconds);
-double BestSeconds(const std::function<void()>& work, int repeats = 5);
 // The median of the times: on a shared machine a single run is noise, and the
 // middle run is what a user feels.
 double Median(std::vector<double> seconds);
@@ -77,10 +74,3 @@ ShellRun RunSqliteShell(const QString& dbPath, const QString& script);
 // One statement with the shell's timer on. The benchmark stops when the shell
 // fails or reports no time: every figure set beside it would be wrong.
 ShellRun TimeShellQuery(const QString& dbPath, const QString& sql);
-// The best "Run Time: real" of the repeats of one statement, and the first
-// line it printed.
-struct BestShellQuery {
-    double seconds;
-    QString answer;
-};
-BestShellQuery BestOfShellQuery(const QString& dbPath, const QString& sql, int repeats = 5);
