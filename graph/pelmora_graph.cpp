@@ -163,7 +163,7 @@ void PelmoraGraph::CreateVehicleControls(QWidget* surface)
 {
     Label1 = AddLabel(surface, "Label1", QRect(448, 434, 116, 20), QStringLiteral("Mezzo da analizzare :"), Qt::white);
     Cmb_Targa = AddControl<QComboBox>(surface, "Cmb_Targa", QRect(566, 432, 150, 22));
-    SetUpPlateList(Cmb_Targa, kNoPlateChosen);
+    SetUpPlateList(Cmb_Targa, kNoPlateChosen, [this] { Cmb_Targa_Click(); });
     Lbl_DB = AddLabel(surface, "Lbl_DB", QRect(448, 462, 116, 20), QStringLiteral("DataBase :"), Qt::white);
     Txt_NomeDBGraph = AddReadOnlyBox(surface, "Txt_NomeDBGraph", QRect(566, 460, 190, 22), QStringLiteral("Text1"));
 
@@ -191,7 +191,6 @@ void PelmoraGraph::Connect()
     }
     connect(Cmdpiu_x, &QPushButton::clicked, this, [this] { Cmdpiu_x_Click(); });
     connect(Cmdmeno_x, &QPushButton::clicked, this, [this] { Cmdmeno_x_Click(); });
-    connect(Cmb_Targa, &QComboBox::activated, this, [this] { Cmb_Targa_Click(); });
     connect(Cmd_carica, &QPushButton::clicked, this, [this] { Cmd_carica_Click(); });
     connect(Cmd_Play, &QPushButton::clicked, this, [this] { Cmd_Play_Click(); });
     connect(Cmd_Stop, &QPushButton::clicked, this, [this] { Cmd_Stop_Click(); });

@@ -87,7 +87,7 @@ void PelmoraAnalisiConsumi::CreateControls(QWidget* surface)
     Label6 = AddLabel(surface, "Label6", TwipsRect(120, 150, 1935, 255), QStringLiteral("Mezzo da analizzare :"));
     SetTag(Label6, QStringLiteral("4000"));
     Cmb_Targa = AddControl<QComboBox>(surface, "Cmb_Targa", 2160, 120, 2415, 315);
-    SetUpPlateList(Cmb_Targa, kNothingChosen);
+    SetUpPlateList(Cmb_Targa, kNothingChosen, [this] { Cmb_Targa_Click(); });
     Picture2 = AddControl<QLabel>(surface, "Picture2", 5985, 120, 3435, 810);
     Picture2->setPixmap(QPixmap(AppPath(QStringLiteral("images/logo_main.bmp"))));
 
@@ -174,7 +174,6 @@ void PelmoraAnalisiConsumi::CreateResultControls(QWidget* surface)
 
 void PelmoraAnalisiConsumi::Connect()
 {
-    connect(Cmb_Targa, &QComboBox::activated, this, [this] { Cmb_Targa_Click(); });
     connect(Cmd_ApriDati, &QPushButton::clicked, this, [this] { Cmd_ApriDati_Click(); });
     connect(Cmd_Analizza2, &QPushButton::clicked, this, [this] { Cmd_Analizza2_Click(); });
     connect(Cmd_Print, &QPushButton::clicked, this, [this] { Cmd_Print_Click(); });

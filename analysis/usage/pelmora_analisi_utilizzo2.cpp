@@ -113,7 +113,7 @@ void PelmoraAnalisiUtilizzo2::CreateControls(QWidget* surface)
         AddLabel(surface, "Label6", TwipsRect(120, 150, 1935, 255), QStringLiteral("Mezzo da analizzare :"), Qt::white);
     SetTag(Label6, QStringLiteral("4000"));
     Cmb_Targa = AddControl<QComboBox>(surface, "Cmb_Targa", 2160, 120, 2415, 315);
-    SetUpPlateList(Cmb_Targa, kNothingChosen);
+    SetUpPlateList(Cmb_Targa, kNothingChosen, [this] { Cmb_Targa_Click(); });
     Picture2 = AddControl<QLabel>(surface, "Picture2", 6480, 120, 3435, 810);
     Picture2->setPixmap(QPixmap(AppPath(QStringLiteral("images/logo_main.bmp"))));
 
@@ -176,7 +176,6 @@ void PelmoraAnalisiUtilizzo2::CreatePeriodControls(QWidget* surface)
 
 void PelmoraAnalisiUtilizzo2::Connect()
 {
-    connect(Cmb_Targa, &QComboBox::activated, this, [this] { Cmb_Targa_Click(); });
     connect(Cmd_TrackMese, &QPushButton::clicked, this, [this] { Cmd_TrackMese_Click(); });
     connect(Cmd_Statistics, &QPushButton::clicked, this, [this] { Cmd_Statistics_Click(); });
     connect(Cmd_Close, &QPushButton::clicked, this, [this] { Cmd_Close_Click(); });

@@ -20,13 +20,35 @@ std::map<PlateList, std::function<QComboBox*()>>& Lists()
     return lists;
 }
 
-// Enter in the box would run the plate handler for a typed text that equals
-// an entry; a typed text must choose nothing.
-class TypedTextChoosesNothing : public QObject {
+// Runs a window's plate handler when the user picks a plate from the list:
+// a click or a keyboard selection in the opened list, or an arrow key on the
+// closed box. The box reports those as activated, but it also reports a typed
+// text that equals an entry as activated when the typing ends (Enter, or the
+// focus leaving the box by Tab, a click elsewhere, a close or the window's
+// destruction). Those reports come from the end of editing, which this object
+// brackets, and choose nothing.
+class PlatePicks : public QObject {
 public:
-    using QObject::QObject;
+    PlatePicks(QComboBox* combo, std::function<void()> chosen) : QObject(combo), combo_(combo), chosen_(std::move(chosen))
+    {
+    }
+
+    // The line edit's end of editing is heard first here, then by the box,
+    // then here again: slots run in the order they were connected.
+    void OpenBracket() { editingEnds_ = true; }
+    void CloseBracket() { editingEnds_ = false; }
+
+    void Activated()
+    {
+        // A box that is not shown cannot be picked from: its window is
+        // closing or going.
+        if (editingEnds_ || !chosen_ || !combo_->isVisible())
+            return;
+        chosen_();
+    }
 
 protected:
+    // Enter would end the typing with the typed text as a choice.
     bool eventFilter(QObject*, QEvent* event) override
     {
         if (event->type() != QEvent::KeyPress)
@@ -34,6 +56,11 @@ protected:
         const int key = static_cast<QKeyEvent*>(event)->key();
         return key == Qt::Key_Return || key == Qt::Key_Enter;
     }
+
+private:
+    QComboBox* combo_;
+    std::function<void()> chosen_;
+    bool editingEnds_ = false;
 };
 
 QStringList RegistryPlates()
@@ -78,14 +105,19 @@ void FillPlateList(std::optional<PlateList> list)
 
 void RegisterPlateList(PlateList list, std::function<QComboBox*()> combo) { Lists()[list] = std::move(combo); }
 
-void SetUpPlateList(QComboBox* combo, const QString& noPlateText)
+void SetUpPlateList(QComboBox* combo, const QString& noPlateText, std::function<void()> chosen)
 {
-    combo->setEditable(true);
+    auto* picks = new PlatePicks(combo, std::move(chosen));
+    auto* edit = new QLineEdit(combo);
+    edit->setPalette(combo->palette());
+    QObject::connect(edit, &QLineEdit::editingFinished, picks, &PlatePicks::OpenBracket);
+    combo->setLineEdit(edit);
+    QObject::connect(edit, &QLineEdit::editingFinished, picks, &PlatePicks::CloseBracket);
+    QObject::connect(combo, &QComboBox::activated, picks, &PlatePicks::Activated);
     combo->setInsertPolicy(QComboBox::NoInsert);
     combo->setEditText(noPlateText);
-    auto* filter = new TypedTextChoosesNothing(combo);
-    combo->installEventFilter(filter);
-    combo->lineEdit()->installEventFilter(filter);
+    combo->installEventFilter(picks);
+    edit->installEventFilter(picks);
 }
 
 namespace Funzioni {

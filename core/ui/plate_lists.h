@@ -23,7 +23,10 @@ enum class PlateList { Import, Usage, Consumption, Graph };
 // Window code tells how to reach a list: the getter loads its window first
 // when it is not loaded, and is called only when there are plates to add.
 void RegisterPlateList(PlateList list, std::function<QComboBox*()> combo);
-// Makes a combo box a plate list showing its window's no-plate text. A plate
-// may be typed into it, but typing chooses none, Enter included: only a plate
-// picked from the list runs the window's plate handler.
-void SetUpPlateList(QComboBox* combo, const QString& noPlateText);
+// Makes a combo box a plate list showing its window's no-plate text, and
+// runs `chosen` (when given) each time the user picks a plate from the list:
+// a click or a keyboard selection in the opened list, or an arrow key on the
+// closed box. A plate may be typed into the box, but nothing else chooses:
+// not the typing, Enter, the focus leaving the box, nor the window closing or
+// going.
+void SetUpPlateList(QComboBox* combo, const QString& noPlateText, std::function<void()> chosen = {});

@@ -108,12 +108,11 @@ TEST_F(VehicleRegistryTest, PlatesAreListedInTheTablesOrderAndAppendedAtEachFill
 TEST_F(VehicleRegistryTest, ATypedPlateChoosesNothingEvenWithEnter)
 {
     QComboBox list;
-    SetUpPlateList(&list, "- - -");
+    int chosen = 0;
+    SetUpPlateList(&list, "- - -", [&chosen] { ++chosen; });
     EXPECT_EQ(list.currentText(), "- - -");
     list.addItems({"AB123CD", "ZZ999ZZ"});
     list.setCurrentIndex(-1);
-    int chosen = 0;
-    QObject::connect(&list, &QComboBox::activated, [&chosen] { ++chosen; });
     list.lineEdit()->clear();
     QTest::keyClicks(&list, "ZZ999ZZ");
     for (QWidget* target : {static_cast<QWidget*>(&list), static_cast<QWidget*>(list.lineEdit())}) {
