@@ -1,4 +1,5 @@
 #include "support/app_folder_test.h"
+#include "support/list_picking.h"
 
 #include "analysis/consumption/pelmora_analisi_consumi.h"
 #include "consumption/imported_logs.h"
@@ -104,8 +105,7 @@ TEST_F(ConsumptionEndToEndTest, GeneratedLoggerFilesImportedThenAnalysedGiveTheF
     RegisterVehicles({plate});
     Form<PelmoraAnalisiConsumi>().Show();
     PelmoraAnalisiConsumi& w = Form<PelmoraAnalisiConsumi>();
-    w.Cmb_Targa->setCurrentIndex(0);
-    emit w.Cmb_Targa->activated(0);
+    PickFromList(w.Cmb_Targa, plate);
     messages.clear();
     QTest::mouseClick(w.Cmd_Analizza2, Qt::LeftButton);
     EXPECT_TRUE(messages.empty()) << qPrintable(MessageTexts().join('\n'));

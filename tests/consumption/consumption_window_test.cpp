@@ -1,4 +1,5 @@
 #include "support/app_folder_test.h"
+#include "support/list_picking.h"
 
 #include "analysis/consumption/pelmora_analisi_consumi.h"
 #include "analysis/consumption/pelmora_analisi_option.h"
@@ -46,13 +47,7 @@ protected:
         return Form<PelmoraAnalisiConsumi>();
     }
 
-    static void ChoosePlate(PelmoraAnalisiConsumi& w, const QString& plate)
-    {
-        const int index = w.Cmb_Targa->findText(plate);
-        ASSERT_GE(index, 0) << qPrintable(plate);
-        w.Cmb_Targa->setCurrentIndex(index);
-        emit w.Cmb_Targa->activated(index);
-    }
+    static void ChoosePlate(PelmoraAnalisiConsumi& w, const QString& plate) { PickFromList(w.Cmb_Targa, plate); }
 
     static void Analyse(PelmoraAnalisiConsumi& w) { QTest::mouseClick(w.Cmd_Analizza2, Qt::LeftButton); }
 

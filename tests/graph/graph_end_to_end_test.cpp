@@ -1,6 +1,7 @@
 #include "consumption/imported_logs.h"
 #include "graph/graph_fixture.h"
 #include "support/app_folder_test.h"
+#include "support/list_picking.h"
 
 #include "graph/crt_screen.h"
 #include "graph/pelmora_graph.h"
@@ -39,8 +40,7 @@ TEST_F(GraphEndToEndTest, GeneratedLoggerFilesImportedThenShownGiveTheirSamples)
     RegisterVehicles({plate});
     Form<PelmoraGraph>().Show();
     PelmoraGraph& w = Form<PelmoraGraph>();
-    w.Cmb_Targa->setCurrentIndex(0);
-    emit w.Cmb_Targa->activated(0);
+    PickFromList(w.Cmb_Targa, plate);
     ASSERT_TRUE(messages.empty()) << qPrintable(MessageTexts().join('\n'));
 
     // The plate loads from the second record.

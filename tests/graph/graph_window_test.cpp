@@ -1,6 +1,7 @@
 #include "graph/colour_print.h"
 #include "graph/graph_fixture.h"
 #include "support/app_folder_test.h"
+#include "support/list_picking.h"
 #include "support/scoped_locale.h"
 
 #include "graph/crt_screen.h"
@@ -53,13 +54,7 @@ protected:
         ChoosePlate(w, kPlate);
         return w;
     }
-    static void ChoosePlate(PelmoraGraph& w, const QString& plate)
-    {
-        const int index = w.Cmb_Targa->findText(plate);
-        ASSERT_GE(index, 0) << qPrintable(plate);
-        w.Cmb_Targa->setCurrentIndex(index);
-        emit w.Cmb_Targa->activated(index);
-    }
+    static void ChoosePlate(PelmoraGraph& w, const QString& plate) { PickFromList(w.Cmb_Targa, plate); }
     static void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
     static void ClickTimes(QAbstractButton* button, int times)
     {

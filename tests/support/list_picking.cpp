@@ -21,12 +21,9 @@ void FocusInto(QWidget* widget)
 
 namespace {
 
-void OpenList(QComboBox* box, bool byKeyboard)
+void OpenList(QComboBox* box)
 {
-    if (byKeyboard)
-        QTest::keyClick(box, Qt::Key_F4);
-    else
-        QTest::mouseClick(box, Qt::LeftButton, {}, QPoint(box->width() - 6, box->height() / 2));
+    QTest::keyClick(box, Qt::Key_F4);
     QAbstractItemView* view = box->view();
     ASSERT_TRUE(QTest::qWaitFor([view] { return view->isVisible(); }));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(view->window()));
@@ -41,18 +38,17 @@ void PickFromList(QComboBox* box, const QString& text, PickBy way)
     FocusInto(box);
     switch (way) {
     case PickBy::PopupClick: {
-        OpenList(box, false);
+        // Opened from the keyboard: a list opened by a press ignores a
+        // release that comes as soon as a test sends it.
+        OpenList(box);
         QAbstractItemView* view = box->view();
         const QModelIndex entry = view->model()->index(index, box->modelColumn(), view->rootIndex());
         view->scrollTo(entry);
-        // The list ignores a release that comes too soon after the press
-        // that opened it, as a double click would.
-        QTest::qWait(QApplication::doubleClickInterval() + 50);
         QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(entry).center());
         break;
     }
     case PickBy::PopupKeys: {
-        OpenList(box, true);
+        OpenList(box);
         QAbstractItemView* view = box->view();
         const int start = view->currentIndex().isValid() ? view->currentIndex().row() : -1;
         if (start < 0)

@@ -7,7 +7,7 @@ class QWidget;
 
 // The ways a person picks an entry of a combo box's list.
 enum class PickBy {
-    PopupClick, // open the list, click the entry
+    PopupClick, // open the list with F4, click the entry
     PopupKeys,  // open the list with F4, arrow keys to the entry, Enter
     ArrowKeys,  // arrow keys on the closed box, one entry per key
 };

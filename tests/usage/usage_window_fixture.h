@@ -1,6 +1,7 @@
 #pragma once
 
 #include "support/app_folder_test.h"
+#include "support/list_picking.h"
 
 #include "analysis/usage/chart_grid.h"
 #include "analysis/usage/pelmora_analisi_utilizzo2.h"
@@ -27,13 +28,7 @@ protected:
         return Form<PelmoraAnalisiUtilizzo2>();
     }
 
-    static void Choose(QComboBox* list, const QString& text)
-    {
-        const int index = list->findText(text);
-        ASSERT_GE(index, 0) << qPrintable(text);
-        list->setCurrentIndex(index);
-        emit list->activated(index);
-    }
+    static void Choose(QComboBox* list, const QString& text) { PickFromList(list, text); }
 
     static void ChooseMonth(PelmoraAnalisiUtilizzo2& w, int month, int year)
     {
