@@ -4,11 +4,13 @@
 
 #include "core/store/log_table.h"
 #include "core/settings.h"
+#include "core/text_file.h"
 #include "core/ui/up_down_arrows.h"
 
 #include <QDateEdit>
 #include <QFile>
 #include <QLineEdit>
+#include <QRegularExpression>
 
 using namespace Funzioni;
 
@@ -82,6 +84,51 @@ TEST_F(PeriodSelectionTest, AClickMarksOneQuarterHourAndTheHandOffFillsTheConsum
     EXPECT_EQ(c.AnalStopDate, At(2013, 5, 7, 10, 30, 59));
     emit c.UpD_AnalStartH->UpClick();
     EXPECT_EQ(c.Txt_AnalStartH->text(), " 1");
+}
+
+// As a person does it: the period marked with the mouse, Statistiche, then
+// clicks and focus moves in the consumption window before Analizza.
+TEST_F(PeriodSelectionTest, TheHandedPeriodOutlivesClicksInTheConsumptionWindowAndIsWhatItAnalyses)
+{
+    RegisterVehicles({"AB123CD"});
+    // A second on each side of both ends of the period, and records on
+    // other days that the whole database would take in.
+    const auto around = [](DateTime t) { return Seconds(t.AddSeconds(-2), t.AddSeconds(1)); };
+    WriteVehicleDatabase("AB123CD", Joined({around(At(2013, 3, 8, 12)), around(At(2013, 3, 9, 10)),
+                                            around(At(2013, 3, 10, 11, 1)), around(At(2013, 3, 11, 8))}));
+    PelmoraAnalisiUtilizzo2& w = Open();
+    Choose(w.Cmb_Targa, "AB123CD");
+    Press(*w.Grid1, 9, 41);
+    MoveTo(*w.Grid1, 10, 43);
+    MoveTo(*w.Grid1, 10, 44);
+    Release(*w.Grid1, 10, 44);
+    ASSERT_EQ(w.Label2->text(), " 2013/03/09 10:00");
+    ASSERT_EQ(w.Label4->text(), " 2013/03/10 11:00:00");
+    QTest::mouseClick(w.Cmd_Statistics, Qt::LeftButton);
+
+    PelmoraAnalisiConsumi& c = Form<PelmoraAnalisiConsumi>();
+    ASSERT_TRUE(c.isVisible());
+    FocusInto(c.Cmb_Targa);
+    QTest::keyClick(c.Cmb_Targa, Qt::Key_Tab);
+    FocusInto(c.Cmb_Targa);
+    QTest::mouseClick(c.Txt_AnalStopMin, Qt::LeftButton);
+    FocusInto(c.Cmb_Targa);
+    QTest::mouseClick(c.Cmd_Analizza2, Qt::LeftButton);
+
+    EXPECT_TRUE(messages.empty()) << qPrintable(MessageTexts().join('\n'));
+    EXPECT_EQ(c.Txt_DBdal->text(), "");
+    EXPECT_EQ(c.Txt_DBal->text(), "");
+    EXPECT_EQ(c.AnalStartDate, At(2013, 3, 9, 10));
+    EXPECT_EQ(c.AnalStopDate, At(2013, 3, 10, 11, 0, 59));
+    EXPECT_EQ(c.Lbl_StartDate->text(), "Data inizio analisi :09/03/2013 10:00:00");
+    EXPECT_EQ(c.Lbl_endDate->text(), "Data fine analisi :10/03/2013 11:00:59");
+    const std::optional<QStringList> report = ReadTextLines(c.ReportFileName);
+    ASSERT_TRUE(report);
+    // Every record starts a trip here: one trip per record of the period.
+    const QStringList trips = report->filter(QRegularExpression("^Viaggio :"));
+    ASSERT_EQ(trips.size(), 4) << qPrintable(report->join('\n'));
+    EXPECT_TRUE(trips.constFirst().contains("Dal : 09/03/2013 10:00:00")) << qPrintable(trips.constFirst());
+    EXPECT_TRUE(trips.constLast().endsWith("Al: 10/03/2013 11:00:59")) << qPrintable(trips.constLast());
 }
 
 TEST_F(PeriodSelectionTest, AClickOnTheCurrentCellEndsThePeriodThereWhateverCameBefore)
