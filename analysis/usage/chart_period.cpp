@@ -25,6 +25,12 @@ bool IsQuarterOfMonth(const ChartCell& cell)
            cell.column <= kLastQuarterColumn;
 }
 
+bool IsDayTheMonthLacks(const ChartCell& cell)
+{
+    return cell.row > DaysInMonth(cell.year, cell.month) && cell.row <= kLastDayRow && cell.column >= 1 &&
+           cell.column <= kLastQuarterColumn;
+}
+
 MonthSpan MonthBounds(int year, int month)
 {
     return {*DateTime::FromParts(year, month, 1), *DateTime::FromParts(year, month, DaysInMonth(year, month), 23, 59, 59)};

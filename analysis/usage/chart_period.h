@@ -20,6 +20,10 @@ struct ChartCell {
 // is a day of its month.
 bool IsQuarterOfMonth(const ChartCell& cell);
 
+// True when the cell is one of columns 1 to 96 on a row beyond the last day
+// of its month (rows 29 to 31 in February, row 31 in a 30-day month).
+bool IsDayTheMonthLacks(const ChartCell& cell);
+
 // The first and the last second of a calendar month.
 struct MonthSpan {
     DateTime start;

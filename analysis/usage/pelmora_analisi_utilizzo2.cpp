@@ -398,8 +398,25 @@ std::optional<ChartCell> PelmoraAnalisiUtilizzo2::QuarterOfChosenMonth(int row, 
     return IsQuarterOfMonth(cell) ? std::optional(cell) : std::nullopt;
 }
 
+bool PelmoraAnalisiUtilizzo2::OnDayTheMonthLacks(int row, int column) const
+{
+    int month = 0, year = 0;
+    return ChosenMonth(month, year) && IsDayTheMonthLacks({year, month, row, column});
+}
+
+void PelmoraAnalisiUtilizzo2::TellDayTheMonthLacks(int row) const
+{
+    ShowMessage(QStringLiteral("Il mese scelto non ha il giorno ") + PlainNumberText(row) +
+                    QStringLiteral(": il periodo resta quello di prima"),
+                MsgIcon::Exclamation);
+}
+
 void PelmoraAnalisiUtilizzo2::Grid1_MouseDown(Qt::MouseButton)
 {
+    endTextBeforeDrag_ = Label4->text();
+    pressOnLackingDay_ = OnDayTheMonthLacks(Grid1->currentRow(), Grid1->currentColumn());
+    if (pressOnLackingDay_)
+        TellDayTheMonthLacks(Grid1->currentRow());
     const std::optional<ChartCell> cell = QuarterOfChosenMonth(Grid1->currentRow(), Grid1->currentColumn());
     if (!cell)
         return;
@@ -420,9 +437,19 @@ void PelmoraAnalisiUtilizzo2::Grid1_MouseUp(Qt::MouseButton button)
 {
     if (button != Qt::LeftButton)
         return;
-    const std::optional<ChartCell> cell = QuarterOfChosenMonth(Grid1->SelectionEndRow(), Grid1->SelectionEndColumn());
-    if (!cell)
+    const int row = Grid1->SelectionEndRow();
+    const int column = Grid1->SelectionEndColumn();
+    const std::optional<ChartCell> cell = QuarterOfChosenMonth(row, column);
+    if (!cell) {
+        // The drag showed ends on its way; the label goes back to the end
+        // that the period keeps.
+        if (OnDayTheMonthLacks(row, column)) {
+            Label4->setText(endTextBeforeDrag_);
+            if (!pressOnLackingDay_)
+                TellDayTheMonthLacks(row);
+        }
         return;
+    }
     Label4->setText(PeriodEndText(*cell));
     if (const std::optional<DateTime> end = ParseYearFirstDateTime(Label4->text()))
         PeriodEnd = *end;

@@ -102,6 +102,10 @@ private:
     // The cell as a quarter-hour of the chosen month; none when no month is
     // chosen or the cell stands for no quarter-hour of it.
     std::optional<ChartCell> QuarterOfChosenMonth(int row, int column) const;
+    // Whether the cell lies on a day that the chosen month lacks.
+    bool OnDayTheMonthLacks(int row, int column) const;
+    // Tells the user that the day does not exist and the period stays.
+    void TellDayTheMonthLacks(int row) const;
     // The month and year lists from the date in Txt_DBal.
     void PresetMonthFromLastRecord();
     // The plate's database for AnnoCorrente into DbPath; false, after telling
@@ -112,5 +116,9 @@ private:
     void Pause() override;
 
     bool scanning_ = false;
+    // What Label4 showed when the mouse went down, before a drag wrote into
+    // it, and whether that press already fell on a day the month lacks.
+    QString endTextBeforeDrag_;
+    bool pressOnLackingDay_ = false;
     std::chrono::steady_clock::time_point lastPause_;
 };

@@ -42,6 +42,13 @@ TEST(ChartPeriod, QuarterCellsOfAMonthAndItsBounds)
     EXPECT_FALSE(IsQuarterOfMonth({2013, 6, 31, 5}));
     EXPECT_FALSE(IsQuarterOfMonth({2013, 2, 29, 5}));
     EXPECT_TRUE(IsQuarterOfMonth({2012, 2, 29, 5}));
+    // Only the quarter cells of days beyond the month's last lack a day.
+    EXPECT_TRUE(IsDayTheMonthLacks({2013, 6, 31, 1}));
+    EXPECT_TRUE(IsDayTheMonthLacks({2013, 2, 29, 96}));
+    EXPECT_FALSE(IsDayTheMonthLacks({2012, 2, 29, 5}));
+    EXPECT_FALSE(IsDayTheMonthLacks({2013, 6, 31, 0}));
+    EXPECT_FALSE(IsDayTheMonthLacks({2013, 6, 32, 5}));
+    EXPECT_FALSE(IsDayTheMonthLacks({2013, 6, 30, 5}));
 
     EXPECT_EQ(MonthBounds(2013, 2).start, At(2013, 2, 1));
     EXPECT_EQ(MonthBounds(2013, 2).end, At(2013, 2, 28, 23, 59, 59));

@@ -236,28 +236,44 @@ TEST_F(PeriodSelectionTest, TheChosenMonthNotTheOneOnDisplayNamesTheCells)
     EXPECT_EQ(w.PeriodEnd, At(2014, 11, 7, 10, 30));
 }
 
-TEST_F(PeriodSelectionTest, DaysTheChosenMonthLacksMarkNothing)
+TEST_F(PeriodSelectionTest, APressOrReleaseOnADayTheMonthLacksChangesNothingAndSaysSo)
 {
     PelmoraAnalisiUtilizzo2& w = ChartOfMay();
     Click(*w.Grid1, 4, 4);
     const DateTime end = w.PeriodEnd;
     const QString endText = w.Label4->text();
+    const auto lacks = [](int day) {
+        return QStringLiteral("Il mese scelto non ha il giorno %1: il periodo resta quello di prima").arg(day);
+    };
 
-    // The 31st of a 30-day month and the 29th of February 2013.
+    // The 31st of a 30-day month: a click tells once.
     Choose(w.Cmb_mese, "Giugno");
     Click(*w.Grid1, 31, 10);
     EXPECT_EQ(w.Label2->text(), " 2013/05/04 00: 45");
+    EXPECT_EQ(MessageTexts(), QStringList({lacks(31)}));
+    EXPECT_EQ(messages.back().icon, MsgIcon::Exclamation);
+    // A drag over the 30th shows an end there; released on the 31st, the
+    // label goes back to the end that the hand-off would pass.
+    messages.clear();
     Press(*w.Grid1, 30, 10);
+    MoveTo(*w.Grid1, 30, 11);
+    EXPECT_EQ(w.Label4->text(), " 2013/6/30 02:45");
     MoveTo(*w.Grid1, 31, 12);
     Release(*w.Grid1, 31, 12);
+    EXPECT_EQ(MessageTexts(), QStringList({lacks(31)}));
     EXPECT_EQ(w.PeriodStart, At(2013, 6, 30, 2, 15));
     EXPECT_EQ(w.PeriodEnd, end);
     EXPECT_EQ(w.Label4->text(), endText);
+
+    // The 29th of February 2013.
+    messages.clear();
     Choose(w.Cmb_mese, "Febbraio");
     Click(*w.Grid1, 29, 1);
     EXPECT_EQ(w.PeriodStart, At(2013, 6, 30, 2, 15));
+    EXPECT_EQ(MessageTexts(), QStringList({lacks(29)}));
 
-    // No month or year chosen.
+    // No month or year chosen: nothing happens, silently.
+    messages.clear();
     Choose(w.Cmb_mese, "Maggio");
     w.Cmb_anno->setEditText("- - -");
     Click(*w.Grid1, 2, 2);
