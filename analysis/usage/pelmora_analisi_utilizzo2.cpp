@@ -362,6 +362,10 @@ void PelmoraAnalisiUtilizzo2::Mnu_opzioni_Click() { Form<PelmoraAnalisiOption>()
 
 void PelmoraAnalisiUtilizzo2::Cmd_Print_Click()
 {
+    // The map of a running scan is not there yet: the page would show the
+    // lists' new plate and month over the marks of the scan before.
+    if (scanning_ && RefuseWhileBusy())
+        return;
     using namespace Funzioni_Stampa;
     const QString plate = Cmb_Targa->currentText();
     PrintReport(plate, [&] {

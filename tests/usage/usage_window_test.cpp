@@ -11,6 +11,7 @@
 #include "core/settings.h"
 
 #include <QAction>
+#include <QDir>
 #include <QFrame>
 #include <QLineEdit>
 #include <QTimer>
@@ -421,6 +422,40 @@ TEST_F(UsageWindowTest, ActionsOnTheLogTableAreRefusedWhileAScanRuns)
     EXPECT_EQ(MessageTexts(), QStringList({kEmptyMonthText, kBusyText, kBusyText, kBusyText, kBusyText}));
     EXPECT_FALSE(IsBusy());
     EXPECT_TRUE(w.Unload());
+}
+
+TEST_F(UsageWindowTest, StampaIsRefusedWhileAScanRunsAndPrintsTheScannedMonthAfter)
+{
+    RegisterVehicles({"AB123CD", "ZZ999ZZ"});
+    WriteVehicleDatabase("AB123CD", Seconds(At(2013, 5, 7, 10, 0, 0), At(2013, 5, 7, 10, 0, 5)));
+    WriteVehicleDatabase("ZZ999ZZ", Seconds(At(2013, 6, 3, 8, 0, 0), At(2013, 6, 3, 8, 0, 5)));
+    PelmoraAnalisiUtilizzo2& w = Open();
+    // Widened, as a person does to reach the buttons beyond the design width.
+    w.resize(w.width() + TwipsToPixels(1500), w.height());
+    Choose(w.Cmb_Targa, "AB123CD");
+    Analyse(w);
+    Choose(w.Cmb_Targa, "ZZ999ZZ");
+    ASSERT_EQ(w.Cmb_mese->currentText(), "Giugno");
+    messages.clear();
+
+    const QDir reports(PathIn("REPORT"));
+    QStringList pdfsDuringTheScan;
+    QTimer::singleShot(0, &w, [&] {
+        ASSERT_TRUE(IsBusy());
+        QTest::mouseClick(w.Cmd_Print, Qt::LeftButton);
+        pdfsDuringTheScan = reports.entryList({"*.pdf"}, QDir::Files);
+    });
+    Analyse(w);
+    EXPECT_EQ(MessageTexts(), QStringList({kBusyText}));
+    EXPECT_TRUE(pdfsDuringTheScan.isEmpty()) << qPrintable(pdfsDuringTheScan.join(' '));
+    EXPECT_EQ(CellsColoured(*w.Grid1, kGreen), std::set<Cell>({{3, 33}}));
+    EXPECT_TRUE(w.ActivityCells[3][8][0]);
+    EXPECT_FALSE(w.ActivityCells[7][10][0]);
+
+    // Once the scan is done, the page is printed.
+    messages.clear();
+    QTest::mouseClick(w.Cmd_Print, Qt::LeftButton);
+    EXPECT_EQ(reports.entryList({"Stampa_ZZ999ZZ_*.pdf"}, QDir::Files).size(), 1);
 }
 
 } // namespace
