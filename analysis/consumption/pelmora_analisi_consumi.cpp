@@ -348,40 +348,48 @@ void PelmoraAnalisiConsumi::Cmd_Analizza2_Click()
         ShowMessage(QStringLiteral("Non hai selezionato il mezzo da analizzare"), MsgIcon::Exclamation);
         return;
     }
-    Prb_Analisi->show();
     const BusyScope busy;
     // EstraiDate reads TimeDate only, which the analysis reads too.
-    if (!OpenLogTableRange(Txt_NomeDBAnalizze->text(), AnalStartDate, AnalStopDate, PeriodAnalysisFields())) {
-        Prb_Analisi->hide();
+    if (!OpenLogTableRange(Txt_NomeDBAnalizze->text(), AnalStartDate, AnalStopDate, PeriodAnalysisFields()))
+        return;
+    // A run that cannot write its report is refused before the period
+    // labels change, so they never stand beside figures of another period.
+    PeriodReport report(Cmb_Targa->currentText());
+    if (!report.IsOpen()) {
+        CloseLogTable();
+        TellReportProblem(report.Status(), report.File());
         return;
     }
+    Prb_Analisi->show();
     analysing_ = true;
     EstraiDate();
-    AnalisiTotale();
+    AnalisiTotale(report);
     CloseLogTable();
     analysing_ = false;
 }
 
-void PelmoraAnalisiConsumi::AnalisiTotale()
+void PelmoraAnalisiConsumi::AnalisiTotale(PeriodReport& report)
 {
     Prb_Analisi->setValue(0);
     Prb_Analisi->show();
     Prb_running->show();
-    const PeriodRun run = AnalysePeriod(*LogsRecordset, Cmb_Targa->currentText(), *this);
+    const PeriodRun run = AnalysePeriod(*LogsRecordset, report, *this);
     if (!run.reportFile.isEmpty())
         ReportFileName = run.reportFile;
-    if (run.captions) {
+    if (run.captions)
         ShowCaptions(*run.captions);
+    // An empty period leaves the bars shown, unless its report failed.
+    if (run.captions || run.status == PeriodRunStatus::ReportNotWritten) {
         Prb_Analisi->hide();
         Prb_running->hide();
     }
-    TellReportProblem(run);
+    TellReportProblem(run.status, run.reportFile);
 }
 
-void PelmoraAnalisiConsumi::TellReportProblem(const PeriodRun& run)
+void PelmoraAnalisiConsumi::TellReportProblem(PeriodRunStatus status, const QString& reportFile)
 {
     QString text;
-    switch (run.status) {
+    switch (status) {
     case PeriodRunStatus::Done:
     case PeriodRunStatus::EmptyPeriod:
         return;
@@ -393,15 +401,11 @@ void PelmoraAnalisiConsumi::TellReportProblem(const PeriodRun& run)
                QStringLiteral(": analisi non eseguita");
         break;
     case PeriodRunStatus::ReportNotCreated:
-        text = QStringLiteral("Impossibile creare il report ") + run.reportFile + QStringLiteral(": analisi non eseguita");
+        text = QStringLiteral("Impossibile creare il report ") + reportFile + QStringLiteral(": analisi non eseguita");
         break;
     case PeriodRunStatus::ReportNotWritten:
-        text = QStringLiteral("Errore di scrittura del report ") + run.reportFile;
+        text = QStringLiteral("Errore di scrittura del report ") + reportFile;
         break;
-    }
-    if (!run.captions) {
-        Prb_Analisi->hide();
-        Prb_running->hide();
     }
     ShowMessage(text, MsgIcon::Exclamation);
 }

@@ -46,9 +46,9 @@ public:
     // With the log table open on the analysis period: its first and last
     // record into the period labels.
     void EstraiDate();
-    // With the log table open on the analysis period: the figures and the
-    // report file.
-    void AnalisiTotale();
+    // With the log table open on the analysis period and its report open:
+    // the figures and the report file.
+    void AnalisiTotale(PeriodReport& report);
 
     QLabel* Label6 = nullptr;
     QComboBox* Cmb_Targa = nullptr;
@@ -129,7 +129,8 @@ private:
     // user, when a box does not hold a valid hour or minute.
     bool ReadPeriod();
     void ShowCaptions(const PeriodCaptions& captions);
-    void TellReportProblem(const PeriodRun& run);
+    // Says what kept the report from being written, if anything did.
+    void TellReportProblem(PeriodRunStatus status, const QString& reportFile);
 
     void AppendAnomaly(const QString& line) override;
     void AppendRefuel(const QString& line) override;

@@ -170,33 +170,48 @@ std::vector<int> PeriodAnalysisFields()
     return {kTimeDate, kDatoPT, kDato2, kDato3, kDato5, kDato8, kDato10, kDato11};
 }
 
-PeriodRun AnalysePeriod(Recordset& logs, const QString& plate, PeriodAnalysisSink& sink)
+PeriodReport::PeriodReport(const QString& plate)
 {
-    PeriodRun run;
     if (!PlateNameProblem(plate).isEmpty()) {
-        run.status = PeriodRunStatus::UnsafePlate;
-        return run;
+        status_ = PeriodRunStatus::UnsafePlate;
+        return;
     }
     if (!IsDirectory(AppPath(QStringLiteral("REPORT")))) {
-        run.status = PeriodRunStatus::NoReportFolder;
-        return run;
+        status_ = PeriodRunStatus::NoReportFolder;
+        return;
     }
-    run.reportFile = ReportFilePath(plate, DateTime::Now());
-    TextFileWriter report(run.reportFile, TextFileWriter::Mode::Replace);
-    if (!report.Ok()) {
-        run.status = PeriodRunStatus::ReportNotCreated;
-        return run;
+    file_ = ReportFilePath(plate, DateTime::Now());
+    writer_.emplace(file_, TextFileWriter::Mode::Replace);
+    if (!writer_->Ok()) {
+        status_ = PeriodRunStatus::ReportNotCreated;
+        writer_.reset();
+        return;
     }
-    report.WriteLine(ReportHeaderLine(DateTime::Now(), plate));
+    writer_->WriteLine(ReportHeaderLine(DateTime::Now(), plate));
+}
 
+PeriodRun AnalysePeriod(Recordset& logs, PeriodReport& report, PeriodAnalysisSink& sink)
+{
+    PeriodRun run;
+    run.status = report.Status();
+    run.reportFile = report.File();
+    if (!report.IsOpen())
+        return run;
+    TextFileWriter& writer = report.Writer();
     if (logs.Bof() || logs.Eof()) {
-        run.status = report.Close() ? PeriodRunStatus::EmptyPeriod : PeriodRunStatus::ReportNotWritten;
+        run.status = writer.Close() ? PeriodRunStatus::EmptyPeriod : PeriodRunStatus::ReportNotWritten;
         return run;
     }
-    Pass pass(logs, report, sink);
+    Pass pass(logs, writer, sink);
     run.totals = pass.Run();
     run.captions = CaptionsFor(*run.totals, Funzioni::LivelloAllertVelocita);
     pass.WriteFinalBlock();
-    run.status = report.Close() ? PeriodRunStatus::Done : PeriodRunStatus::ReportNotWritten;
+    run.status = writer.Close() ? PeriodRunStatus::Done : PeriodRunStatus::ReportNotWritten;
     return run;
+}
+
+PeriodRun AnalysePeriod(Recordset& logs, const QString& plate, PeriodAnalysisSink& sink)
+{
+    PeriodReport report(plate);
+    return AnalysePeriod(logs, report, sink);
 }

@@ -2,6 +2,8 @@
 
 #include "period_captions.h"
 
+#include "core/text_file.h"
+
 #include <QString>
 
 #include <optional>
@@ -41,10 +43,35 @@ struct PeriodRun {
 // recordset opened on these alone is all a run needs.
 std::vector<int> PeriodAnalysisFields();
 
+// The report file of one run, created with its header line before the run
+// shows anything, so that a run refused for its report changes nothing.
+class PeriodReport {
+public:
+    // "REPORT/Report_<plate>_<now>.txt". Status() is Done when the file is
+    // open; UnsafePlate or NoReportFolder with nothing written; or
+    // ReportNotCreated.
+    explicit PeriodReport(const QString& plate);
+
+    PeriodRunStatus Status() const { return status_; }
+    bool IsOpen() const { return status_ == PeriodRunStatus::Done; }
+    // Set once the file's name is known.
+    const QString& File() const { return file_; }
+    // Only while the report is open.
+    TextFileWriter& Writer() { return *writer_; }
+
+private:
+    PeriodRunStatus status_ = PeriodRunStatus::Done;
+    QString file_;
+    std::optional<TextFileWriter> writer_;
+};
+
 // One pass over the rows of a log table recordset (ascending by TimeDate),
 // from its first row: trips, engine-on and moving time, distance, speeds and
 // fuel, the dashboard counters at both ends, over-speed episodes and sudden
 // tank-level changes. The thresholds are read from the settings at each use,
 // since the options window can change them while the run pauses. Writes the
-// report file of the run for the plate; leaves the recordset past its end.
+// run into its report, which must be open, and closes it; leaves the
+// recordset past its end.
+PeriodRun AnalysePeriod(Recordset& logs, PeriodReport& report, PeriodAnalysisSink& sink);
+// The report for the plate, then the pass when the report could be opened.
 PeriodRun AnalysePeriod(Recordset& logs, const QString& plate, PeriodAnalysisSink& sink);

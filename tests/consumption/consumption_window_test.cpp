@@ -328,6 +328,62 @@ TEST_F(ConsumptionWindowTest, AnalyseRefusesWithoutADatabaseOrAValidTime)
     EXPECT_TRUE(ReportFiles(PathIn("REPORT")).isEmpty());
 }
 
+// Everything the window shows: texts of labels and boxes, dates, and which
+// progress bars are shown.
+QStringList Shown(const PelmoraAnalisiConsumi& w)
+{
+    QStringList shown;
+    for (const QLabel* label : w.findChildren<QLabel*>())
+        shown << label->objectName() + '=' + label->text();
+    for (const QLineEdit* box : w.findChildren<QLineEdit*>())
+        shown << box->objectName() + '=' + box->text();
+    for (const QPlainTextEdit* box : w.findChildren<QPlainTextEdit*>())
+        shown << box->objectName() + '=' + box->toPlainText();
+    for (const QDateEdit* picker : w.findChildren<QDateEdit*>())
+        shown << picker->objectName() + '=' + picker->date().toString(Qt::ISODate);
+    for (const QProgressBar* bar : w.findChildren<QProgressBar*>())
+        shown << bar->objectName() + (bar->isHidden() ? "=hidden" : "=shown");
+    return shown;
+}
+
+TEST_F(ConsumptionWindowTest, ARefusedAnalyseLeavesEveryLabelAndBoxAsItWas)
+{
+    RegisterVehicles({"AB123CD"});
+    WriteVehicleDatabase("AB123CD", TwoDaysOfRecords());
+    PelmoraAnalisiConsumi& w = Open();
+    ChoosePlate(w, "AB123CD");
+    Analyse(w);
+    ASSERT_TRUE(messages.empty()) << qPrintable(MessageTexts().join('\n'));
+    // A new period typed in: only its first day has records.
+    FocusInto(w.Txt_AnalStopH);
+    w.Txt_AnalStopH->selectAll();
+    QTest::keyClicks(w.Txt_AnalStopH, "23");
+    w.DTP_AnalStopDate->setDate(QDate(2013, 3, 12));
+
+    struct Refusal {
+        QString plate;
+        bool withReportFolder;
+        QString message;
+    };
+    const Refusal refusals[] = {
+        {"AB/123", true, PlateNameProblem("AB/123") + "\r\nAnalisi non eseguita."},
+        {"AB123CD", false, "Manca la cartella dei report " + PathIn("REPORT") + ": analisi non eseguita"},
+    };
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.message.toStdString());
+        if (!r.withReportFolder)
+            ASSERT_TRUE(QDir(PathIn("REPORT")).removeRecursively());
+        TypeInto(w.Cmb_Targa, r.plate);
+        messages.clear();
+        const QString before = Shown(w).join('\n');
+        QTest::mouseClick(w.Cmd_Analizza2, Qt::LeftButton);
+        EXPECT_EQ(MessageTexts(), QStringList({r.message}));
+        EXPECT_EQ(Shown(w).join('\n'), before);
+        EXPECT_EQ(w.Lbl_endDate->text(), "Data fine analisi :14/03/2013 17:40:02");
+        EXPECT_FALSE(IsBusy());
+    }
+}
+
 TEST_F(ConsumptionWindowTest, OpenFileDialogChoosesAnyLogDatabaseAndRefusesOtherFiles)
 {
     std::vector<OpenFileRequest> requests;
