@@ -35,6 +35,7 @@ using namespace Funzioni;
 namespace {
 
 const QString kNoPlateChosen = QStringLiteral("Selezionare");
+const QString kNoDatabase = QStringLiteral("Non hai selezionato il mezzo da analizzare");
 // The screen picture's place in the window.
 constexpr int kCrtLeft = 22;
 constexpr int kCrtTop = 0;
@@ -320,7 +321,7 @@ void PelmoraGraph::Cmd_carica_Click()
     if (RefuseWhileBusy())
         return;
     if (CmdOpenDBGraph.isEmpty()) {
-        ShowMessage(QStringLiteral("Non hai selezionato il mezzo da analizzare"), MsgIcon::Exclamation);
+        ShowMessage(kNoDatabase, MsgIcon::Exclamation);
         return;
     }
     const std::optional<int> timeOfDay = ParseTimeOfDay(Txt_DisplayStartH->text().trimmed() + u':' +
@@ -356,6 +357,7 @@ void PelmoraGraph::Cmd_Play_Click()
     if (View.PlayState != 0)
         return;
     View.PlayState = 1;
+    flipRefused_ = false;
     Tmr_Play->start();
     Cmd_Play->hide();
     Cmd_Stop->show();
@@ -384,18 +386,22 @@ void PelmoraGraph::MoveView(const ViewStep& step)
         return;
     }
     const BlockFlip& flip = *step.flip;
-    if (Carica4hGrafico(flip.startRow)) {
+    // Once told why a flip cannot load, the rest of the drag holds at the
+    // edge without asking again.
+    if (!flipRefused_ && Carica4hGrafico(flip.startRow)) {
         View.BlockIndex = flip.blockIndex;
         View.BlockStartRow = flip.startRow;
         View.WindowStart = flip.windowStart;
         return;
     }
+    flipRefused_ = true;
     View.WindowStart = StartWithoutFlip(flip);
     Cmd_Stop_Click();
 }
 
 void PelmoraGraph::Img_CRT_MouseDown(Qt::MouseButton, double px)
 {
+    flipRefused_ = false;
     Disegna_Grafici_Selezionati();
     const int k = CursorSample(px, View.ScalaX);
     View.CursorX = PointerColumn(px);
@@ -433,7 +439,11 @@ void PelmoraGraph::Img_CRT_MouseUp(Qt::MouseButton, double) { Img_CRT->setCursor
 
 bool PelmoraGraph::Carica4hGrafico(double StartRow)
 {
-    return !CmdOpenDBGraph.isEmpty() && !RefuseWhileBusy() && LoadSamplesFrom(CmdOpenDBGraph, StartRow);
+    if (CmdOpenDBGraph.isEmpty()) {
+        ShowMessage(kNoDatabase, MsgIcon::Exclamation);
+        return false;
+    }
+    return !RefuseWhileBusy() && LoadSamplesFrom(CmdOpenDBGraph, StartRow);
 }
 
 std::optional<int16_t> PelmoraGraph::LoadSamplesFrom(const QString& path, double startRow)

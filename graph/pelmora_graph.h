@@ -51,8 +51,8 @@ public:
     void Img_CRT_MouseUp(Qt::MouseButton button, double px);
 
     // Loads the block from a 0-based row of the database in use. False, with
-    // the tables as they were, when there is none, another action holds the
-    // log table, or it cannot be opened.
+    // the tables as they were and after telling the user why, when there is
+    // none, another action holds the log table, or it cannot be opened.
     bool Carica4hGrafico(double StartRow);
     // Opens the log database at the path, loads the samples from the row and
     // closes it again: the count of records read, or nothing when it cannot
@@ -142,6 +142,9 @@ private:
     // block that a flip needs; a flip that cannot load keeps the view at the
     // edge of its block and ends a replay.
     void MoveView(const ViewStep& step);
+
+    // A flip of this drag or replay could not load, and the user was told.
+    bool flipRefused_ = false;
 
     std::array<QLabel*, 5> ValueLabels() const; // at the heights 0 to 400
     std::array<QLabel*, 5> TimeLabels() const;  // at x 32 to 752

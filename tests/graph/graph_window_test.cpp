@@ -379,7 +379,7 @@ TEST_F(GraphWindowTest, ClosingKeepsTheSamplesAndPositionButNotTheViewSettingsOr
     Click(w.Cmdpiu_x);
     EXPECT_EQ(Screen(w, 300, 200), kYellow);
     // Without a database a flip cannot load: the view holds at the block's
-    // edge and a replay stops there.
+    // edge and a replay stops there, saying why.
     w.View.WindowStart = 7196;
     Click(w.Cmd_Play);
     w.Tmr_Play_Timer();
@@ -387,7 +387,7 @@ TEST_F(GraphWindowTest, ClosingKeepsTheSamplesAndPositionButNotTheViewSettingsOr
     EXPECT_EQ(w.View.WindowStart, 7198);
     EXPECT_EQ(w.View.BlockIndex, 0);
     EXPECT_EQ(w.View.PlayState, 0);
-    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(MessageTexts(), QStringList{"Non hai selezionato il mezzo da analizzare"});
 }
 
 TEST_F(GraphWindowTest, JumpLoadsFromTheRecordAfterTheOneFound)
@@ -484,6 +484,43 @@ TEST_F(GraphWindowTest, NoDatabaseOrABusyLogTableLeavesTheViewAsItWas)
     messages.clear();
     Click(w.Cmd_carica);
     EXPECT_EQ(MessageTexts(), QStringList{"Non hai selezionato il mezzo da analizzare"});
+}
+
+TEST_F(GraphWindowTest, AFlipThatCannotLoadSaysWhyOnceAndTheReplayStops)
+{
+    const QString noDatabase = QStringLiteral("Non hai selezionato il mezzo da analizzare");
+    PelmoraGraph& w = OpenWith(GraphRecords(kDay, 9000, Numbered));
+    // Shown again after a close: the samples and the view stay, the database goes.
+    Click(w.Cmd_Close);
+    Open();
+    ASSERT_TRUE(w.CmdOpenDBGraph.isEmpty());
+    ASSERT_EQ(w.Samples.SampleCount, 8999);
+    messages.clear();
+
+    // The replay reaches the block's edge on the timer.
+    w.View.WindowStart = 7194;
+    Click(w.Cmd_Play);
+    ASSERT_TRUE(QTest::qWaitFor([&] { return w.View.PlayState == 0; }, 5000));
+    QTest::qWait(600);
+    EXPECT_EQ(MessageTexts(), QStringList{noDatabase});
+    EXPECT_EQ(w.View.WindowStart, 7198);
+    EXPECT_EQ(w.View.BlockIndex, 0);
+    EXPECT_FALSE(w.Tmr_Play->isActive());
+    EXPECT_TRUE(w.Cmd_Stop->isHidden());
+    EXPECT_FALSE(w.Cmd_Play->isHidden());
+
+    // A drag on past the edge tells once, however far it goes; the next drag
+    // tells again.
+    messages.clear();
+    Press(w, 300);
+    for (int px : {290, 250, 200})
+        Move(w, px);
+    QTest::mouseRelease(w.Img_CRT, Qt::LeftButton, Qt::NoModifier, QPoint(200, 200));
+    EXPECT_EQ(MessageTexts(), QStringList{noDatabase});
+    EXPECT_EQ(w.View.WindowStart, 7198);
+    Press(w, 300);
+    Move(w, 250);
+    EXPECT_EQ(MessageTexts(), QStringList(2, noDatabase));
 }
 
 TEST_F(GraphWindowTest, TheMainWindowsGraphButtonShowsTheWindow)
