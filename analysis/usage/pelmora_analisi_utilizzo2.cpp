@@ -307,11 +307,18 @@ void PelmoraAnalisiUtilizzo2::Cmd_TrackMese_Click()
     if (!OpenLogTableRange(DbPath, MonthStart, MonthEnd, MonthScanFields()))
         return;
     scanning_ = true;
+    const QStringList heading = ShownHeading();
     Grid1->clearContents();
     WriteDayNumbers();
     AnalisiTrackmese2();
     CloseLogTable();
     scanning_ = false;
+    mapHeading_ = heading;
+}
+
+QStringList PelmoraAnalisiUtilizzo2::ShownHeading() const
+{
+    return {Cmb_Targa->currentText(), Cmb_mese->currentText(), Cmb_anno->currentText()};
 }
 
 void PelmoraAnalisiUtilizzo2::AnalisiTrackmese2()
@@ -366,6 +373,13 @@ void PelmoraAnalisiUtilizzo2::Cmd_Print_Click()
     // lists' new plate and month over the marks of the scan before.
     if (scanning_ && RefuseWhileBusy())
         return;
+    // Nor may the page pair the lists, changed since, with the map of
+    // another vehicle or month.
+    if (!mapHeading_.isEmpty() && mapHeading_ != ShownHeading()) {
+        ShowMessage(QStringLiteral("La mappa mostrata non è del mezzo e del mese scelti: premere Analizza, poi Stampa"),
+                    MsgIcon::Exclamation);
+        return;
+    }
     using namespace Funzioni_Stampa;
     const QString plate = Cmb_Targa->currentText();
     PrintReport(plate, [&] {

@@ -115,6 +115,11 @@ private:
     void NewCell(int day, int hour, int quarter) override;
     void Pause() override;
 
+    // The plate, month and year texts that the lists show.
+    QStringList ShownHeading() const;
+    // The lists' texts when the scan that made ActivityCells started; empty
+    // before the first scan.
+    QStringList mapHeading_;
     bool scanning_ = false;
     // What Label4 showed when the mouse went down, before a drag wrote into
     // it, and whether that press already fell on a day the month lacks.

@@ -456,6 +456,17 @@ TEST_F(UsageWindowTest, StampaIsRefusedWhileAScanRunsAndPrintsTheScannedMonthAft
     messages.clear();
     QTest::mouseClick(w.Cmd_Print, Qt::LeftButton);
     EXPECT_EQ(reports.entryList({"Stampa_ZZ999ZZ_*.pdf"}, QDir::Files).size(), 1);
+
+    // Another month chosen without a scan: the map is not that month's.
+    messages.clear();
+    Choose(w.Cmb_mese, "Luglio");
+    QTest::mouseClick(w.Cmd_Print, Qt::LeftButton);
+    EXPECT_EQ(MessageTexts(),
+              QStringList({"La mappa mostrata non è del mezzo e del mese scelti: premere Analizza, poi Stampa"}));
+    EXPECT_EQ(reports.entryList({"*.pdf"}, QDir::Files).size(), 1);
+    Choose(w.Cmb_mese, "Giugno");
+    QTest::mouseClick(w.Cmd_Print, Qt::LeftButton);
+    EXPECT_EQ(reports.entryList({"*.pdf"}, QDir::Files).size(), 2);
 }
 
 } // namespace
