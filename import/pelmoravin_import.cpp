@@ -11,6 +11,7 @@
 #include "core/conversions.h"
 #include "core/file_utils.h"
 #include "core/language.h"
+#include "core/ui/window_language.h"
 #include "core/store/log_table.h"
 #include "core/message_box.h"
 #include "core/settings.h"

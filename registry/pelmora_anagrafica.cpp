@@ -9,6 +9,7 @@
 #include "core/store/db_messages.h"
 #include "core/store/fleet_list.h"
 #include "core/language.h"
+#include "core/ui/window_language.h"
 #include "core/message_box.h"
 #include "core/store/plate_names.h"
 #include "core/settings.h"

@@ -9,7 +9,7 @@
 #include "core/ui/controls.h"
 #include "core/conversions.h"
 #include "core/file_utils.h"
-#include "core/language.h"
+#include "core/ui/window_language.h"
 #include "core/store/log_table.h"
 #include "core/message_box.h"
 #include "core/store/plate_names.h"

@@ -4,7 +4,7 @@
 #include "busy_guard.h"
 #include "controls.h"
 #include "core/conversions.h"
-#include "core/language.h"
+#include "core/ui/window_language.h"
 #include "core/message_box.h"
 #include "pelmoravin_option.h"
 #include "core/settings.h"

@@ -2,7 +2,7 @@
 
 #include "controls.h"
 #include "core/conversions.h"
-#include "core/language.h"
+#include "core/ui/window_language.h"
 #include "numeric_setting_box.h"
 #include "pelmoravin_main.h"
 #include "core/settings.h"

@@ -2,6 +2,7 @@
 
 #include "core/ui/controls.h"
 #include "core/language.h"
+#include "core/ui/window_language.h"
 #include "core/settings.h"
 #include "core/text_file.h"
 
