@@ -46,9 +46,9 @@ bool OpenRegularSource(const QString& path, QFile& source, struct stat& state, Q
     const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     if (fd < 0)
         return Fail(reason, SystemError(path));
-    if (::fstat(fd, &state) != 0 || !S_ISREG(state.st_mode)) {
-        const QString why = S_ISREG(state.st_mode) ? SystemError(path)
-                                                   : path + QStringLiteral(": non è un file regolare");
+    const bool statFailed = ::fstat(fd, &state) != 0;
+    if (statFailed || !S_ISREG(state.st_mode)) {
+        const QString why = statFailed ? SystemError(path) : path + QStringLiteral(": non è un file regolare");
         ::close(fd);
         return Fail(reason, why);
     }
