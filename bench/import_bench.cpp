@@ -1,16 +1,23 @@
+#include "bench/bench_app.h"
 #include "bench/bench_support.h"
 #include "import/import_run.h"
+#include "import/pelmoravin_import.h"
+#include "tools/appcopy/app_folder_copy.h"
 #include "tools/loggergen/logger_files.h"
 
 #include "core/app_folder.h"
 #include "core/message_box.h"
 #include "core/settings.h"
 
-#include <QCoreApplication>
+#include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QListWidget>
+#include <QPushButton>
 #include <QTemporaryDir>
+#include <QTest>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,6 +28,7 @@
 namespace {
 
 constexpr char kHelp[] = R"(Usage: pelmo_import_bench [lines]
+       pelmo_import_bench --files [count...]
 
 The import run beside the sqlite3 shell on the same logger file: import the
 generated lines (default 1,000,000) into a new log database, with the report
@@ -28,6 +36,15 @@ and the counts, vs the shell's ".import --csv" of the file into a table of the
 file's column count (the whole shell process). Each is the median of 5 runs,
 taken in turns, with the ratio (target <= 1.0). Before them, the peak memory
 of the import for a quarter of the lines and for all of them.
+
+--files: many one-line logger files imported through the import window, as the
+user does it: a click on Cmd_Import with the folder of count files listed
+(default 300, 3,000 and 10,000), timed from the click to the closed summary
+(the move into the archive folder, the import run, the lists), beside a plain
+move of the same files (copy, then delete, one by one). For each count the
+median of 5 runs per file, taken in turns, with the ratio; then the cost per
+file of the most files beside the fewest (target <= 1.3) and the total at
+10,000 files (target < 15 s).
 )";
 
 constexpr int kRepeats = 5;
@@ -89,11 +106,126 @@ double ShellImportSeconds(const QString& folder, const QString& csv)
     return run.seconds;
 }
 
+// ---- Many small files through the import window
+
+const QString kPlate = QStringLiteral("BENCH");
+// Per file, the most files may cost at most this much more than the fewest.
+constexpr double kFlatTargetRatio = 1.3;
+constexpr int kTargetFiles = 10000;
+constexpr double kTargetFilesSeconds = 15;
+
+// count logger files of one data line each, a second apart.
+void WriteOneLineFiles(const QString& folder, int count)
+{
+    QDir().mkpath(folder);
+    const DateTime first = *DateTime::FromParts(2013, 6, 17, 6, 0, 0);
+    for (int i = 0; i < count; ++i) {
+        QFile file(folder + QStringLiteral("/L%1.csv").arg(i, 6, 10, QChar(u'0')));
+        const QByteArray line =
+            (DateTimeText(first.AddSeconds(i)).replace(u' ', u',') + QStringLiteral(",1,2,3,\r\n")).toLatin1();
+        if (!file.open(QIODevice::WriteOnly) || file.write(line) != line.size()) {
+            std::fprintf(stderr, "cannot write %s\n", qPrintable(file.fileName()));
+            std::exit(1);
+        }
+    }
+}
+
+// A click on Cmd_Import of a fresh window listing the folder; the data folder
+// is emptied afterwards for the next run.
+double ImportThroughWindow(const QString& appFolder, const QString& key, int count)
+{
+    PelmoravinImport& window = Form<PelmoravinImport>();
+    window.Show();
+    window.Dir->SetPath(key);
+    window.Cmb_Targa->setEditText(kPlate);
+    const double seconds = Seconds([&] { QTest::mouseClick(window.Cmd_Import, Qt::LeftButton); });
+    if (window.Lst_File->count() != count || !QDir(key).isEmpty(QDir::Files)) {
+        std::fprintf(stderr, "the import did not take every file\n");
+        std::exit(1);
+    }
+    window.Unload();
+    const QString data = appFolder + QStringLiteral("/DATA");
+    QDir(data).removeRecursively();
+    QDir().mkpath(data);
+    return seconds;
+}
+
+// The same files moved without the import: copied, then deleted, one by one.
+double PlainMoveSeconds(const QString& from, const QString& to)
+{
+    const QStringList names = QDir(from).entryList(QDir::Files, QDir::Name);
+    QDir().mkpath(to);
+    const double seconds = Seconds([&] {
+        for (const QString& name : names) {
+            if (!QFile::copy(from + u'/' + name, to + u'/' + name) || !QFile::remove(from + u'/' + name)) {
+                std::fprintf(stderr, "the plain move of %s failed\n", qPrintable(name));
+                std::exit(1);
+            }
+        }
+    });
+    QDir(to).removeRecursively();
+    return seconds;
+}
+
+int ManyFiles(const BenchArguments& arguments, int argc, char** argv)
+{
+    std::vector<int> counts;
+    for (int i = 0; i < arguments.Positionals(); ++i)
+        counts.push_back(static_cast<int>(arguments.Count(i, 0)));
+    if (counts.empty())
+        counts = {300, 3000, kTargetFiles};
+    DrawWindowsOffScreen();
+    QApplication app(argc, argv);
+    QTemporaryDir dir;
+    if (!CopyApplicationData(QStringLiteral(PELMO_APP_DIR), dir.path()))
+        return 1;
+    UseApplicationFolder(dir.path());
+    SetMessageHook([](const MessageRequest& request) {
+        if (request.icon != MsgIcon::Information)
+            std::fprintf(stderr, "%s\n", qPrintable(request.text));
+        return MsgResult::Ok;
+    });
+    const QString key = dir.filePath(QStringLiteral("key"));
+
+    std::vector<double> perFile;
+    double targetTotal = -1;
+    for (const int count : counts) {
+        std::vector<double> ours;
+        std::vector<double> peer;
+        std::vector<double> totals;
+        for (int r = 0; r < kRepeats; ++r) {
+            WriteOneLineFiles(key, count);
+            totals.push_back(ImportThroughWindow(dir.path(), key, count));
+            ours.push_back(totals.back() / count);
+            WriteOneLineFiles(key, count);
+            peer.push_back(PlainMoveSeconds(key, dir.filePath(QStringLiteral("moved"))) / count);
+        }
+        std::printf("%d one-line files, total %s\n", count, qPrintable(Duration(Median(totals))));
+        PrintBeside("  import through the window, per file", Median(ours), "plain copy and delete, per file",
+                    Median(peer));
+        perFile.push_back(Median(ours));
+        if (count == kTargetFiles)
+            targetTotal = Median(totals);
+    }
+    for (std::size_t i = 1; i < counts.size(); ++i) {
+        std::printf("per file, %d files cost %.2fx what %d do (target <= %.1f)\n", counts[i], perFile[i] / perFile[0],
+                    counts[0], kFlatTargetRatio);
+    }
+    if (targetTotal >= 0)
+        std::printf("%d files in %.1f s (target < %.0f s)\n", kTargetFiles, targetTotal, kTargetFilesSeconds);
+    FormWindow::DestroyAll();
+    return 0;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const BenchArguments arguments(argc, argv, kHelp, 1);
+    const BenchArguments arguments(argc, argv, kHelp, -1, {QStringLiteral("--files")});
+    if (arguments.Has(QStringLiteral("--files")))
+        return ManyFiles(arguments, argc, argv);
+    if (arguments.Positionals() > 1)
+        arguments.Refuse(QStringLiteral("too many arguments"));
     const int64_t lines = arguments.Count(0, 1'000'000, 4);
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
