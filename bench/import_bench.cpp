@@ -79,7 +79,8 @@ struct NoProgress : ImportProgress {};
 ImportTotals Import(const QString& dataFolder, const QString& archive, const QString& name)
 {
     QFile::remove(dataFolder + QStringLiteral("BENCH_ 2013.mdb"));
-    ImportJob job{dataFolder, QStringLiteral("BENCH_ 2013"), archive, {name}, 0, DateTime::Now(), {}};
+    ImportJob job{dataFolder, QStringLiteral("BENCH_ 2013"), archive, {FileName(QFile::encodeName(name))}, 0,
+                  DateTime::Now(), {}};
     NoProgress progress;
     const ImportResult result = RunImport(job, progress);
     if (!result.completed) {

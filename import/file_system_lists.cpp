@@ -1,7 +1,5 @@
 #include "file_system_lists.h"
 
-#include "core/file_utils.h"
-
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -10,11 +8,9 @@
 #include <cerrno>
 #include <cstring>
 #include <dirent.h>
-#include <sys/stat.h>
 
 namespace {
 
-const QString kLoggerFilePattern = QStringLiteral("*.csv");
 constexpr int kIndentPerLevel = 2;
 
 // 0 when the folder can be listed, otherwise the error of trying.
@@ -25,29 +21,6 @@ int FolderError(const QString& path)
         return errno;
     ::closedir(dir);
     return 0;
-}
-
-// What the entry is when it is no regular file after following links; empty
-// for a regular file.
-QString OddEntryKind(const QString& path)
-{
-    const QByteArray name = QFile::encodeName(path);
-    struct stat target {};
-    if (::stat(name.constData(), &target) != 0) {
-        struct stat link {};
-        if (::lstat(name.constData(), &link) == 0 && S_ISLNK(link.st_mode))
-            return QStringLiteral("collegamento interrotto");
-        return QString::fromLocal8Bit(std::strerror(errno));
-    }
-    if (S_ISREG(target.st_mode))
-        return {};
-    if (S_ISDIR(target.st_mode))
-        return QStringLiteral("collegamento a una cartella");
-    if (S_ISCHR(target.st_mode) || S_ISBLK(target.st_mode))
-        return QStringLiteral("dispositivo");
-    if (S_ISFIFO(target.st_mode))
-        return QStringLiteral("FIFO");
-    return QStringLiteral("non è un file regolare");
 }
 
 QListWidgetItem* AddFolderItem(QListWidget* list, const QString& text, const QString& path, int level)
@@ -128,33 +101,10 @@ void FileList::SetPath(const QString& folder)
 {
     path_ = folder;
     clear();
-    oddEntries_.clear();
-    // System takes in devices, FIFOs and broken links, which Files leaves out.
-    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot,
-                                                             QDir::Name | QDir::IgnoreCase);
-    for (const QFileInfo& entry : entries) {
-        if (!MatchesWildcard(entry.fileName(), kLoggerFilePattern) || (entry.isDir() && !entry.isSymLink()))
-            continue;
-        const QString kind = OddEntryKind(entry.filePath());
-        if (kind.isEmpty())
-            addItem(entry.fileName());
-        else
-            oddEntries_.push_back({entry.fileName(), kind});
-    }
-}
-
-QString OddLoggerEntriesText(const std::vector<OddLoggerEntry>& entries)
-{
-    QString text;
-    for (const OddLoggerEntry& entry : entries)
-        text += QStringLiteral("- ") + entry.name + QStringLiteral(" (") + entry.kind + QStringLiteral(")\r\n");
-    return text;
-}
-
-QStringList FileList::FileNames() const
-{
-    QStringList names;
-    for (int i = 0; i < count(); ++i)
-        names.append(item(i)->text());
-    return names;
+    listing_ = ListLoggerFolder(folder);
+    QStringList lines;
+    lines.reserve(static_cast<qsizetype>(listing_.files.size()));
+    for (const FileName& file : listing_.files)
+        lines.append(file.text);
+    addItems(lines);
 }

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "logger_folder.h"
+
 #include <QListWidget>
 #include <QString>
-#include <QStringList>
 
 #include <vector>
 
@@ -42,30 +43,20 @@ private:
     QString path_;
 };
 
-// A "*.csv" entry of the logger folder that is no regular file once links are
-// followed: a link to a device, a FIFO or a folder, a broken link.
-struct OddLoggerEntry {
-    QString name;
-    QString kind; // what it is, in words for the user
-};
-
-// The "*.csv" files of one folder, in any letter case ("*.CSV" as a FAT drive
-// writes them), sorted by name. Only regular files are listed (a link to one
-// is followed); the other "*.csv" entries are kept apart, to be named to the
-// user and left where they are. A real folder is the folder list's.
+// The logger files of one folder (ListLoggerFolder), one line each, shown by
+// their names' text; the other "*.csv" entries are kept apart, to be named to
+// the user and left where they are.
 class FileList : public QListWidget {
 public:
     explicit FileList(QWidget* parent);
 
     const QString& Path() const { return path_; }
     void SetPath(const QString& folder);
-    QStringList FileNames() const;
-    const std::vector<OddLoggerEntry>& OddEntries() const { return oddEntries_; }
+    // In the order of the lines.
+    const std::vector<FileName>& Files() const { return listing_.files; }
+    const std::vector<OddLoggerEntry>& OddEntries() const { return listing_.oddEntries; }
 
 private:
     QString path_;
-    std::vector<OddLoggerEntry> oddEntries_;
+    LoggerFolder listing_;
 };
-
-// How the odd entries are named in a message: one per line.
-QString OddLoggerEntriesText(const std::vector<OddLoggerEntry>& entries);

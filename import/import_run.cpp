@@ -13,6 +13,7 @@
 
 #include <QFileInfo>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 
@@ -44,9 +45,10 @@ public:
     bool ImportFile(int index)
     {
         progress_.FileStarted(index);
-        const QString path = job_.importFolder + u'/' + job_.files[index];
-        LoggerFileReader reader(path);
-        YieldNow();
+        currentFile_ = index;
+        const QString path = FilePathText(index);
+        LoggerFileReader reader(FilePathBytes(job_.importFolder, job_.files[index].bytes));
+        YieldWhenDue();
         if (!reader.IsOpen()) {
             Report(kStatusUnreadableFile + reader.ErrorString(), path);
         } else {
@@ -63,16 +65,25 @@ public:
         return report_.Ok();
     }
 
-    // Rows of the file reported stored that a failed commit took back: they
-    // are reported with the reason and counted as errors, not as records.
-    void AccountLostRecords(int index, int64_t lost)
+    // Rows reported stored that a failed commit has taken back since the last
+    // call. A transaction may hold the rows of several files, and the rows it
+    // loses are the last ones stored: they are taken from the files read last,
+    // reported per file with the reason and counted as errors, not as records.
+    void AccountLostRecords()
     {
-        if (lost <= 0)
-            return;
-        Report(LostRecordsStatus(lost, LogRowsLostReason()), job_.importFolder + u'/' + job_.files[index]);
-        totals_.errorLines += static_cast<double>(lost - 1); // Report counted the line itself
-        totals_.lostRecords += lost;
-        totals_.records -= lost;
+        int64_t lost = LogRowsLost() - lostSeen_;
+        lostSeen_ += lost;
+        for (int i = currentFile_; i >= 0 && lost > 0; --i) {
+            const int64_t fileLost = std::min(lost, keptRecords_[i]);
+            if (fileLost == 0)
+                continue;
+            Report(LostRecordsStatus(fileLost, LogRowsLostReason()), FilePathText(i));
+            keptRecords_[i] -= fileLost;
+            lost -= fileLost;
+            totals_.errorLines += static_cast<double>(fileLost - 1); // Report counted the line itself
+            totals_.lostRecords += fileLost;
+            totals_.records -= fileLost;
+        }
     }
 
     const ImportTotals& Totals() const { return totals_; }
@@ -85,6 +96,7 @@ private:
         if (kind == LoggerLineKind::DataLine && status_ == kStatusRecordSaved) {
             ++recordingIndex_;
             ++totals_.records;
+            ++keptRecords_[currentFile_];
         } else {
             if (kind != LoggerLineKind::ColumnHeader)
                 Report(status_, path);
@@ -93,13 +105,15 @@ private:
                 ++totals_.trips;
             }
         }
+        // At once, before rows stored later blur which ones were lost.
+        if (LogRowsLost() != lostSeen_)
+            AccountLostRecords();
         if (++activity_ > kActivityMax)
             activity_ = 0;
         lastLineStart_.assign(line.substr(0, kListLineBytes));
         if (++linesSinceClockRead_ >= kLinesPerClockRead) {
             linesSinceClockRead_ = 0;
-            if (Clock::now() - lastYield_ >= kYieldInterval)
-                YieldNow();
+            YieldWhenDue();
         }
     }
 
@@ -115,17 +129,30 @@ private:
         lastYield_ = Clock::now();
     }
 
+    void YieldWhenDue()
+    {
+        if (Clock::now() - lastYield_ >= kYieldInterval)
+            YieldNow();
+    }
+
+    // The path as the report names it.
+    QString FilePathText(int index) const { return job_.importFolder + u'/' + job_.files[index].text; }
+
     const ImportJob& job_;
     ImportProgress& progress_;
     ImportReportFile& report_;
     ImportTotals totals_;
+    // Per file, its records stored and not lost since.
+    std::vector<int64_t> keptRecords_ = std::vector<int64_t>(job_.files.size());
+    int currentFile_ = -1;
+    int64_t lostSeen_ = LogRowsLost();
     QString status_;
     float recordingIndex_ = 0;
     int activity_ = 0;
     std::string lastLineStart_; // the first characters of the last line read, kept across files
     QString fileListEntry_;
     int linesSinceClockRead_ = 0;
-    Clock::time_point lastYield_ = Clock::now();
+    Clock::time_point lastYield_; // long ago: the run yields as its first file opens
 };
 
 // The database of the vehicle and year, made from the template when missing.
@@ -186,24 +213,17 @@ ImportResult RunImport(const ImportJob& job, ImportProgress& progress)
     report.WriteHeader(job.importTime, dbPath);
     ImportRunner runner(job, progress, report);
     bool reportWritten = true;
-    int64_t lostBefore = LogRowsLost();
-    int lastFile = -1;
     {
-        // Every file's rows are committed when the file ends, so the rows a
-        // failed commit loses are the file's own.
+        // The rows are committed about once a second, not at each file's
+        // end: a commit waits for the disk, and would cost more than the
+        // import of a small file.
         LogWriteBatch batch;
-        for (int i = 0; i < fileCount && reportWritten; ++i) {
+        for (int i = 0; i < fileCount && reportWritten; ++i)
             reportWritten = runner.ImportFile(i);
-            batch.Commit();
-            runner.AccountLostRecords(i, LogRowsLost() - lostBefore);
-            lostBefore = LogRowsLost();
-            lastFile = i;
-        }
     }
     Funzioni::CloseLogTable();
-    // Rows still pending at the close, after the user gave up retrying.
-    if (lastFile >= 0)
-        runner.AccountLostRecords(lastFile, LogRowsLost() - lostBefore);
+    // Rows still pending at the end, after the user gave up retrying.
+    runner.AccountLostRecords();
     reportWritten = reportWritten && report.Ok();
     result.fileListEntry = runner.FileListEntry();
     if (!reportWritten) {

@@ -3,11 +3,12 @@
 #include "import_report.h"
 
 #include "core/date_time.h"
+#include "core/file_name.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <cstdint>
+#include <vector>
 
 // One import run: the archived logger files, line by line, into the vehicle's
 // database for the year, with the import report beside it.
@@ -15,7 +16,7 @@ struct ImportJob {
     QString dataFolder;   // the data folder, ending in "/"
     QString logDbName;    // "AB123CD_ 2013"
     QString importFolder; // this import's archive folder
-    QStringList files;    // the names of the files that reached it, in the order to read them
+    std::vector<FileName> files; // the files that reached it, in the order to read them
     int16_t tipoDB = 0;   // the template of a new database
     DateTime importTime;  // the day in the report's header
     QString oddEntries;   // the logger folder's entries left in place, one per line, for the summary

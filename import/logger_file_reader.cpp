@@ -3,10 +3,16 @@
 #include "logger_line_parser.h"
 
 #include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
 constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
+constexpr std::size_t kMinChunkBytes = std::size_t{4} << 10;
 constexpr std::size_t kKeptBytes = kMaxLoggerLineLength + 1;
 
 const char* FindLineEnd(const char* begin, const char* end)
@@ -16,11 +22,24 @@ const char* FindLineEnd(const char* begin, const char* end)
 
 } // namespace
 
-LoggerFileReader::LoggerFileReader(const QString& path) : file_(path)
+LoggerFileReader::LoggerFileReader(const QByteArray& path)
 {
+    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0) {
+        openError_ = QString::fromLocal8Bit(std::strerror(errno));
+        return;
+    }
+    struct stat state {};
     // The chunks are large already; Qt's own buffer would only copy them twice.
-    if (file_.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        chunk_.resize(kChunkBytes);
+    if (::fstat(fd, &state) != 0 || !file_.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered,
+                                                  QFileDevice::AutoCloseHandle)) {
+        openError_ = QString::fromLocal8Bit(std::strerror(errno));
+        ::close(fd);
+        return;
+    }
+    // A small file gets a chunk of its own size: taking a full one per file
+    // would cost more than reading thousands of small files.
+    chunk_.resize(std::clamp(static_cast<std::size_t>(state.st_size) + 1, kMinChunkBytes, kChunkBytes));
 }
 
 bool LoggerFileReader::Fill()

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QByteArray>
 #include <QFile>
 #include <QString>
 
@@ -15,7 +16,8 @@
 // file holds and the parser still sees that the line is too long.
 class LoggerFileReader {
 public:
-    explicit LoggerFileReader(const QString& path);
+    // The path's bytes: a logger file's name need not be valid UTF-8.
+    explicit LoggerFileReader(const QByteArray& path);
     LoggerFileReader(const LoggerFileReader&) = delete;
     LoggerFileReader& operator=(const LoggerFileReader&) = delete;
 
@@ -25,13 +27,14 @@ public:
     std::optional<std::string_view> NextLine();
     // True when a read failed before the end of the file.
     bool Failed() const { return failed_; }
-    QString ErrorString() const { return file_.errorString(); }
+    QString ErrorString() const { return openError_.isEmpty() ? file_.errorString() : openError_; }
 
 private:
     bool Fill();
     void Keep(const char* begin, const char* end);
 
     QFile file_;
+    QString openError_;
     std::vector<char> chunk_;
     std::size_t pos_ = 0;
     std::size_t end_ = 0;

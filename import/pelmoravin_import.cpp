@@ -84,6 +84,9 @@ void PelmoravinImport::CreateControls(QWidget* surface)
     Prb_Import->hide();
 
     Lst_File = AddControl<QListWidget>(surface, "Lst_File", 120, 4560, 5055, 3855);
+    // Every line is one line of text. Without this the list measures all its
+    // lines again at each one added, which grows with the square of the files.
+    Lst_File->setUniformItemSizes(true);
     CreateReport(surface);
     Cmd_Close = AddPictureButton(surface, "Cmd_Close", 6810, 7560, 1965, 615);
 
@@ -244,8 +247,8 @@ void PelmoravinImport::Movement_file(const QString& folder)
 {
     movedFiles_.clear();
     oddEntries_ = File->OddEntries();
-    const QStringList names = File->FileNames();
-    if (names.isEmpty()) {
+    const std::vector<FileName> names = File->Files();
+    if (names.empty()) {
         ShowMessage(LanguageText(2005), MsgIcon::Information, MsgButtons::Ok, kNoticeTitle);
         return;
     }
@@ -310,7 +313,10 @@ void PelmoravinImport::RunStarted(int fileCount)
 void PelmoravinImport::FileStarted(int index)
 {
     Prb_Import->setValue(index + 1);
-    Dir->SetPath(ImportFolder);
+    // Nothing re-points the lists while the run goes on: listing the archive
+    // folder once serves every file.
+    if (index == 0)
+        Dir->SetPath(ImportFolder);
 }
 
 void PelmoravinImport::Yield(int activity)

@@ -6,7 +6,6 @@
 #include "core/ui/form_window.h"
 
 #include <QString>
-#include <QStringList>
 
 #include <vector>
 
@@ -89,6 +88,6 @@ private:
     void FileDone(const QString& listLine) override;
 
     bool running_ = false;
-    QStringList movedFiles_;
+    std::vector<FileName> movedFiles_;
     std::vector<OddLoggerEntry> oddEntries_; // of the logger folder at the last import, left in place
 };

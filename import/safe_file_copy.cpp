@@ -1,10 +1,10 @@
 #include "safe_file_copy.h"
 
 #include <QFile>
-#include <QFileInfo>
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -13,9 +13,13 @@
 namespace {
 
 constexpr qint64 kChunkBytes = qint64{1} << 20;
-const QString kPartSuffix = QStringLiteral(".part");
+const QByteArray kPartSuffix = QByteArrayLiteral(".part");
+// Flushing a small file to disk costs far more than copying it: a move flushes
+// its copies a batch at a time, with one flush of the file system.
+constexpr std::size_t kFilesPerFlush = 256;
+constexpr qint64 kBytesPerFlush = qint64{64} << 20;
 
-QString Describe(const QFile& file) { return file.fileName() + QStringLiteral(": ") + file.errorString(); }
+const QString kSourceChanged = QStringLiteral("il file è cambiato durante la copia");
 
 bool Fail(QString* reason, const QString& text)
 {
@@ -24,89 +28,159 @@ bool Fail(QString* reason, const QString& text)
     return false;
 }
 
-// A renamed file's new name is only durable once its folder is flushed too.
-void SyncFolder(const QString& folder)
+QString SystemError(const QByteArray& path)
 {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY);
+    return FileNameText(path) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+}
+
+QString Describe(const QByteArray& path, const QFile& file)
+{
+    return FileNameText(path) + QStringLiteral(": ") + file.errorString();
+}
+
+bool Exists(const QByteArray& path)
+{
+    struct stat state {};
+    return ::lstat(path.constData(), &state) == 0;
+}
+
+QByteArray FolderOf(const QByteArray& path)
+{
+    const qsizetype slash = path.lastIndexOf('/');
+    return slash < 0 ? QByteArrayLiteral(".") : slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
+}
+
+// A file opened by the bytes of its path: QFile opens only names it can encode.
+bool OpenByPath(const QByteArray& path, int flags, QIODevice::OpenMode mode, QFile& file, QString* reason)
+{
+    const int fd = ::open(path.constData(), flags | O_CLOEXEC, 0666);
+    if (fd < 0)
+        return Fail(reason, SystemError(path));
+    if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return Fail(reason, Describe(path, file));
+    }
+    return true;
+}
+
+// A renamed file's new name is only durable once its folder is flushed too.
+void SyncFolder(const QByteArray& folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (fd < 0)
         return;
     ::fsync(fd);
     ::close(fd);
 }
 
-QString SystemError(const QString& path) { return path + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno)); }
+// Everything written to the file system that holds the folder, the copies of
+// a batch among it, reaches the disk in one flush.
+bool FlushFileSystem(const QByteArray& folder, QString* reason)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return Fail(reason, SystemError(folder));
+    const bool flushed = ::syncfs(fd) == 0;
+    const QString error = flushed ? QString() : SystemError(folder);
+    ::close(fd);
+    return flushed || Fail(reason, error);
+}
 
-const QString kSourceChanged = QStringLiteral("il file è cambiato durante la copia");
+// Gives the file the new name unless something has that name already, also
+// when it appeared meanwhile.
+bool RenameWithoutReplacing(const QByteArray& from, const QByteArray& to, QString* reason)
+{
+    if (::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE) == 0)
+        return true;
+    if (errno != EINVAL)
+        return Fail(reason, SystemError(to));
+    // A file system that does not take the flag: a link refuses an existing
+    // name too; without links, a check just before the rename has to do.
+    if (::link(from.constData(), to.constData()) == 0) {
+        ::unlink(from.constData());
+        return true;
+    }
+    if (errno != EPERM)
+        return Fail(reason, SystemError(to));
+    if (Exists(to)) {
+        errno = EEXIST;
+        return Fail(reason, SystemError(to));
+    }
+    return ::rename(from.constData(), to.constData()) == 0 || Fail(reason, SystemError(to));
+}
 
 // The source opened for reading, when it is a regular file once links are
 // followed. Opened without blocking, so a FIFO in its place cannot hold the
 // copy up; its size and time of change when the copy begins go to state.
-bool OpenRegularSource(const QString& path, QFile& source, struct stat& state, QString* reason)
+bool OpenRegularSource(const QByteArray& path, QFile& source, struct stat& state, QString* reason)
 {
-    const int fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
+    if (!OpenByPath(path, O_RDONLY | O_NONBLOCK, QIODevice::ReadOnly, source, reason))
+        return false;
+    if (::fstat(source.handle(), &state) != 0)
         return Fail(reason, SystemError(path));
-    const bool statFailed = ::fstat(fd, &state) != 0;
-    if (statFailed || !S_ISREG(state.st_mode)) {
-        const QString why = statFailed ? SystemError(path) : path + QStringLiteral(": non è un file regolare");
-        ::close(fd);
-        return Fail(reason, why);
-    }
-    if (!source.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return Fail(reason, Describe(source));
-    }
+    if (!S_ISREG(state.st_mode))
+        return Fail(reason, FileNameText(path) + QStringLiteral(": non è un file regolare"));
     return true;
+}
+
+bool SameState(const struct stat& now, const struct stat& before)
+{
+    return now.st_dev == before.st_dev && now.st_ino == before.st_ino && now.st_size == before.st_size &&
+           now.st_mtim.tv_sec == before.st_mtim.tv_sec && now.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
 }
 
 bool Unchanged(const QFile& source, const struct stat& before)
 {
     struct stat now {};
-    return ::fstat(source.handle(), &now) == 0 && now.st_size == before.st_size &&
-           now.st_mtim.tv_sec == before.st_mtim.tv_sec && now.st_mtim.tv_nsec == before.st_mtim.tv_nsec;
+    return ::fstat(source.handle(), &now) == 0 && SameState(now, before);
 }
+
+// A small file needs no chunk of the full size: taking and freeing one per
+// file would cost more than copying it.
+qint64 ChunkBytes(qint64 fileSize) { return std::clamp<qint64>(fileSize + 1, 1, kChunkBytes); }
 
 // Copies exactly size bytes, never more: a source that grows meanwhile is not
 // followed, and one that shrinks fails the copy.
-bool CopyBytes(QFile& from, QFile& to, qint64 size, QString* reason)
+bool CopyBytes(QFile& from, const QByteArray& fromPath, QFile& to, const QByteArray& toPath, qint64 size,
+               QString* reason)
 {
-    QByteArray chunk(kChunkBytes, Qt::Uninitialized);
+    QByteArray chunk(ChunkBytes(size), Qt::Uninitialized);
     for (qint64 left = size; left > 0;) {
         const qint64 read = from.read(chunk.data(), std::min<qint64>(chunk.size(), left));
         if (read < 0)
-            return Fail(reason, Describe(from));
+            return Fail(reason, Describe(fromPath, from));
         if (read == 0)
-            return Fail(reason, from.fileName() + QStringLiteral(": ") + kSourceChanged);
+            return Fail(reason, FileNameText(fromPath) + QStringLiteral(": ") + kSourceChanged);
         if (to.write(chunk.constData(), read) != read)
-            return Fail(reason, Describe(to));
+            return Fail(reason, Describe(toPath, to));
         left -= read;
     }
     char more = 0;
     if (from.read(&more, 1) != 0)
-        return Fail(reason, from.fileName() + QStringLiteral(": ") + kSourceChanged);
+        return Fail(reason, FileNameText(fromPath) + QStringLiteral(": ") + kSourceChanged);
     return true;
 }
 
 // Reads the source through the handle it was copied from: its name may stand
 // for another file by now.
-bool SameContent(QFile& first, const QString& b, QString* reason)
+bool SameContent(QFile& first, const QByteArray& firstPath, const QByteArray& secondPath, QString* reason)
 {
-    QFile second(b);
+    QFile second;
     if (!first.seek(0))
-        return Fail(reason, Describe(first));
-    if (!second.open(QIODevice::ReadOnly))
-        return Fail(reason, Describe(second));
+        return Fail(reason, Describe(firstPath, first));
+    if (!OpenByPath(secondPath, O_RDONLY, QIODevice::ReadOnly, second, reason))
+        return false;
     if (first.size() != second.size())
         return Fail(reason, QStringLiteral("la copia ha una dimensione diversa dall'originale"));
-    QByteArray chunkA(kChunkBytes, Qt::Uninitialized);
-    QByteArray chunkB(kChunkBytes, Qt::Uninitialized);
+    QByteArray chunkA(ChunkBytes(first.size()), Qt::Uninitialized);
+    QByteArray chunkB(chunkA.size(), Qt::Uninitialized);
     for (;;) {
         const qint64 readA = first.read(chunkA.data(), chunkA.size());
         const qint64 readB = second.read(chunkB.data(), chunkB.size());
         if (readA < 0)
-            return Fail(reason, Describe(first));
+            return Fail(reason, Describe(firstPath, first));
         if (readB < 0)
-            return Fail(reason, Describe(second));
+            return Fail(reason, Describe(secondPath, second));
         if (readA != readB || std::memcmp(chunkA.constData(), chunkB.constData(), static_cast<size_t>(readA)) != 0)
             return Fail(reason, QStringLiteral("la copia è diversa dall'originale"));
         if (readA == 0)
@@ -114,70 +188,152 @@ bool SameContent(QFile& first, const QString& b, QString* reason)
     }
 }
 
-bool WriteVerifiedCopy(const QString& from, const QString& part, QString* reason)
+// Writes the source's bytes to the part file and compares them with the
+// source; flushed to disk now when durable, else later with others.
+bool WritePart(QFile& source, const QByteArray& from, const QByteArray& part, bool durable,
+               const struct stat& before, QString* reason)
 {
-    QFile source(from);
-    struct stat before {};
+    QFile copy;
+    if (!OpenByPath(part, O_WRONLY | O_CREAT | O_TRUNC, QIODevice::WriteOnly, copy, reason))
+        return false;
+    if (!CopyBytes(source, from, copy, part, before.st_size, reason))
+        return false;
+    if (!copy.flush() || (durable && ::fsync(copy.handle()) != 0))
+        return Fail(reason, SystemError(part));
+    copy.close();
+    if (!SameContent(source, from, part, reason))
+        return false;
+    // Written over in place, the source could still read the same size.
+    if (!Unchanged(source, before))
+        return Fail(reason, FileNameText(from) + QStringLiteral(": ") + kSourceChanged);
+    return true;
+}
+
+// The copy of the source beside the destination under the part name, whole
+// and checked, or nothing. before: the source's state when the copy began.
+bool WriteCheckedPart(const QByteArray& from, const QByteArray& to, bool durable, struct stat& before,
+                      QString* reason)
+{
+    if (Exists(to))
+        return Fail(reason, FileNameText(to) + QStringLiteral(": il file esiste già"));
+    QFile source;
     if (!OpenRegularSource(from, source, before, reason))
         return false;
     // A part file left by a copy that was cut short (a killed process) is ours
     // to replace; keeping it would block this name for good.
-    QFile copy(part);
-    if (!copy.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return Fail(reason, Describe(copy));
-    if (!CopyBytes(source, copy, before.st_size, reason))
-        return false;
-    if (!copy.flush() || ::fsync(copy.handle()) != 0)
-        return Fail(reason, SystemError(part));
-    copy.close();
-    if (!SameContent(source, part, reason))
-        return false;
-    // Written over in place, the source could still read the same size.
-    if (!Unchanged(source, before))
-        return Fail(reason, from + QStringLiteral(": ") + kSourceChanged);
-    return true;
+    const QByteArray part = to + kPartSuffix;
+    if (WritePart(source, from, part, durable, before, reason))
+        return true;
+    ::unlink(part.constData());
+    return false;
 }
+
+void RemovePart(const QByteArray& to) { ::unlink((to + kPartSuffix).constData()); }
+
+// The files of a move whose parts are written and checked, waiting for the
+// flush that lets them take their names and their sources go.
+class MoveBatch {
+public:
+    MoveBatch(const QString& fromFolder, const QString& toFolder, FileMoveReport& report)
+        : fromFolder_(fromFolder), toFolder_(QFile::encodeName(toFolder)), report_(report)
+    {
+    }
+
+    void Copy(const FileName& name)
+    {
+        Pending file{name, FilePathBytes(fromFolder_, name.bytes), toFolder_ + '/' + name.bytes, {}};
+        QString reason;
+        if (!WriteCheckedPart(file.source, file.target, false, file.sourceState, &reason)) {
+            report_.failures.push_back({name.text, reason, false});
+            return;
+        }
+        bytes_ += file.sourceState.st_size;
+        pending_.push_back(std::move(file));
+        if (pending_.size() >= kFilesPerFlush || bytes_ >= kBytesPerFlush)
+            Finish();
+    }
+
+    // The pending copies flushed and named, then their sources deleted.
+    void Finish()
+    {
+        if (pending_.empty())
+            return;
+        QString flushError;
+        const bool flushed = FlushFileSystem(toFolder_, &flushError);
+        std::vector<const Pending*> named;
+        for (const Pending& file : pending_) {
+            QString reason = flushError;
+            if (flushed && RenameWithoutReplacing(file.target + kPartSuffix, file.target, &reason)) {
+                named.push_back(&file);
+            } else {
+                RemovePart(file.target);
+                report_.failures.push_back({file.name.text, reason, false});
+            }
+        }
+        SyncFolder(toFolder_);
+        for (const Pending* file : named) {
+            report_.arrived.push_back(file->name);
+            QString reason;
+            if (!DeleteSource(*file, &reason))
+                report_.failures.push_back({file->name.text, reason, true});
+        }
+        pending_.clear();
+        bytes_ = 0;
+    }
+
+private:
+    struct Pending {
+        FileName name;
+        QByteArray source;
+        QByteArray target;
+        struct stat sourceState;
+    };
+
+    // The source is deleted only while it is still what was copied.
+    static bool DeleteSource(const Pending& file, QString* reason)
+    {
+        struct stat now {};
+        if (::stat(file.source.constData(), &now) != 0)
+            return Fail(reason, SystemError(file.source));
+        if (!SameState(now, file.sourceState))
+            return Fail(reason, FileNameText(file.source) + QStringLiteral(": ") + kSourceChanged);
+        return ::unlink(file.source.constData()) == 0 || Fail(reason, SystemError(file.source));
+    }
+
+    QString fromFolder_;
+    QByteArray toFolder_;
+    FileMoveReport& report_;
+    std::vector<Pending> pending_;
+    qint64 bytes_ = 0;
+};
 
 } // namespace
 
 bool CopyFileDurably(const QString& from, const QString& to, QString* reason)
 {
-    if (QFileInfo::exists(to))
-        return Fail(reason, to + QStringLiteral(": il file esiste già"));
-    const QString part = to + kPartSuffix;
-    if (!WriteVerifiedCopy(from, part, reason)) {
-        QFile::remove(part);
+    const QByteArray target = QFile::encodeName(to);
+    struct stat sourceState {};
+    if (!WriteCheckedPart(QFile::encodeName(from), target, true, sourceState, reason))
+        return false;
+    if (!RenameWithoutReplacing(target + kPartSuffix, target, reason)) {
+        RemovePart(target);
         return false;
     }
-    // Qt's rename never replaces a file that appeared meanwhile.
-    QFile copy(part);
-    if (!copy.rename(to)) {
-        const QString error = Describe(copy);
-        QFile::remove(part);
-        return Fail(reason, error);
-    }
-    SyncFolder(QFileInfo(to).absolutePath());
+    SyncFolder(FolderOf(target));
     return true;
 }
 
-FileMoveReport MoveFilesSafely(const QString& fromFolder, const QStringList& names, const QString& toFolder,
-                               const std::function<void()>& beforeEach)
+FileMoveReport MoveFilesSafely(const QString& fromFolder, const std::vector<FileName>& names,
+                               const QString& toFolder, const std::function<void()>& beforeEach)
 {
     FileMoveReport report;
-    for (const QString& name : names) {
+    MoveBatch batch(fromFolder, toFolder, report);
+    for (const FileName& name : names) {
         if (beforeEach)
             beforeEach();
-        const QString source = fromFolder + u'/' + name;
-        QString reason;
-        if (!CopyFileDurably(source, toFolder + u'/' + name, &reason)) {
-            report.failures.push_back({name, reason, false});
-            continue;
-        }
-        report.arrived.append(name);
-        QFile original(source);
-        if (!original.remove())
-            report.failures.push_back({name, Describe(original), true});
+        batch.Copy(name);
     }
+    batch.Finish();
     return report;
 }
 

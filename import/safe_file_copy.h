@@ -1,7 +1,8 @@
 #pragma once
 
+#include "core/file_name.h"
+
 #include <QString>
-#include <QStringList>
 
 #include <functional>
 #include <vector>
@@ -20,15 +21,18 @@ struct FileMoveFailure {
 };
 
 struct FileMoveReport {
-    QStringList arrived; // names whose copy is whole in the destination, in the order given
+    std::vector<FileName> arrived; // names whose copy is whole in the destination, in the order given
     std::vector<FileMoveFailure> failures;
 };
 
-// Moves the named files of one folder into another, one by one: a durable
-// copy, then the source is deleted. A file that cannot be copied stays where
-// it was and the others still move. beforeEach runs before every file.
-FileMoveReport MoveFilesSafely(const QString& fromFolder, const QStringList& names, const QString& toFolder,
-                               const std::function<void()>& beforeEach = {});
+// Moves the named files of one folder into another, by the bytes of their
+// names: each is copied as CopyFileDurably does, but the copies are flushed to
+// disk a batch at a time, then take their names, and only then are their
+// sources deleted (a source changed since its copy is kept). A file that
+// cannot be copied stays where it was and the others still move. beforeEach
+// runs before every file.
+FileMoveReport MoveFilesSafely(const QString& fromFolder, const std::vector<FileName>& names,
+                               const QString& toFolder, const std::function<void()>& beforeEach = {});
 
 // One message for every failure of a move; empty when there was none.
 QString FileMoveFailuresText(const FileMoveReport& report, const QString& fromFolder, const QString& toFolder);

@@ -7,6 +7,7 @@
 #include "core/settings.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 
 bool ImportGeneratedLogs(const QString& dataFolder, const QString& plate, const LoggerOptions& options)
@@ -22,7 +23,7 @@ bool ImportGeneratedLogs(const QString& dataFolder, const QString& plate, const 
     job.logDbName = LogDatabaseName(plate, Funzioni::AnnoCorrente.toInt());
     job.importFolder = archive;
     for (const QString& path : *files)
-        job.files << QFileInfo(path).fileName();
+        job.files.emplace_back(QFile::encodeName(QFileInfo(path).fileName()));
     job.importTime = DateTime::Now();
     ImportProgress progress;
     return RunImport(job, progress).completed;

@@ -61,8 +61,8 @@ protected:
 TEST_F(SafeMove, EveryFileArrivesWholeAndLeavesItsFolder)
 {
     int yields = 0;
-    const FileMoveReport report = MoveFilesSafely(from.path(), {"a.csv", "b.csv", "c.csv"}, to.path(), [&] { ++yields; });
-    EXPECT_EQ(report.arrived, QStringList({"a.csv", "b.csv", "c.csv"}));
+    const FileMoveReport report = MoveFilesSafely(from.path(), FileNames({"a.csv", "b.csv", "c.csv"}), to.path(), [&] { ++yields; });
+    EXPECT_EQ(NameTexts(report.arrived), QStringList({"a.csv", "b.csv", "c.csv"}));
     EXPECT_TRUE(report.failures.empty());
     EXPECT_EQ(yields, 3);
     EXPECT_TRUE(Names(from).isEmpty());
@@ -75,8 +75,8 @@ TEST_F(SafeMove, AFileThatCannotBeCopiedStaysWhereItWasAndTheOthersStillMove)
 {
     // Something of that name is in the way in the destination.
     QDir(to.path()).mkdir("b.csv");
-    const FileMoveReport report = MoveFilesSafely(from.path(), {"a.csv", "b.csv", "gone.csv", "c.csv"}, to.path());
-    EXPECT_EQ(report.arrived, QStringList({"a.csv", "c.csv"}));
+    const FileMoveReport report = MoveFilesSafely(from.path(), FileNames({"a.csv", "b.csv", "gone.csv", "c.csv"}), to.path());
+    EXPECT_EQ(NameTexts(report.arrived), QStringList({"a.csv", "c.csv"}));
     ASSERT_EQ(report.failures.size(), 2u);
     EXPECT_EQ(report.failures[0].name, "b.csv");
     EXPECT_EQ(report.failures[1].name, "gone.csv");

@@ -5,10 +5,13 @@
 
 #include "import/import_run.h"
 
+#include "core/conversions.h"
 #include "core/store/log_table.h"
 
 #include <QDir>
 #include <QRegularExpression>
+
+#include <map>
 
 namespace {
 
@@ -54,7 +57,7 @@ protected:
     {
         const QString path = job.importFolder + '/' + name;
         WriteBytes(path, content);
-        job.files.append(name);
+        job.files.emplace_back(QFile::encodeName(name));
         return path;
     }
 
@@ -175,7 +178,7 @@ TEST_F(ImportRunTest, LinesNotStoredAreReportedWithTheirStatusAndCounted)
     const QString path = AddFile("lf.csv", "Data,Ora,ID=7\n" + DataLine(Start()) + "\nRecord salvato\nPrima riga\nintestazione\n\n   \n" +
                                                DataLine(Start().AddSeconds(1), "0,0,0,0,0,-40000,") + "\n" +
                                                DataLine(Start().AddSeconds(2)) + "\n");
-    job.files.append("vanished.csv");
+    job.files.emplace_back("vanished.csv");
     const ImportResult result = Run();
     ASSERT_TRUE(result.completed);
     EXPECT_EQ(result.totals.records, 2);
@@ -263,27 +266,41 @@ TEST_F(ImportRunTest, WhatTheRunCannotUseStopsItWithAMessageAndLosesNothing)
 
 TEST_F(ImportRunTest, RecordsLostOnAFullDiskAreReportedPerFileAndCountedAsErrors)
 {
-    AddFile("LOG_1.csv", kHeader + DataLines(Start(), 200));
+    const QString first = AddFile("LOG_1.csv", kHeader + DataLines(Start(), 200));
     const QString second = AddFile("LOG_2.csv", DataLines(Start().AddSeconds(200), 3000));
-    // Room for the first file's rows, not for the second's; the report stays
-    // far below the limit.
+    // Room for some of the rows, not for all; the report stays far below the
+    // limit. A transaction may span both files, so the rows lost may be some
+    // of each file's.
     const int exit = RunInChild({.fileSizeLimit = 64 * 1024}, [&] {
         const ImportResult result = RunImport(job, progress);
-        const bool toldIncomplete = !messages.empty() && messages.back().icon == MsgIcon::Exclamation &&
-                                    messages.back().text.contains("importazione incompleta, 3000 record letti");
-        return result.completed && toldIncomplete ? 0 : 1;
+        const bool toldIncomplete =
+            !messages.empty() && messages.back().icon == MsgIcon::Exclamation &&
+            messages.back().text.contains("importazione incompleta," + NumberText(3200 - result.totals.records) +
+                                          " record letti");
+        return result.completed && result.totals.lostRecords > 0 && toldIncomplete ? 0 : 1;
     });
     EXPECT_EQ(exit, 0);
 
-    EXPECT_EQ(ReadLog(DbPath()).size(), 200u);
+    const int64_t stored = static_cast<int64_t>(ReadLog(DbPath()).size());
+    EXPECT_LT(stored, 3200);
     const QStringList report = ReportLines(ReportPath());
-    const QStringList lost = report.filter(QRegularExpression("^Record non salvati: 3000 \\(.+\\) "));
-    ASSERT_EQ(lost.size(), 1) << qPrintable(report.join('\n'));
-    EXPECT_TRUE(lost[0].endsWith(" " + second));
+    const QRegularExpression lostLine("^Record non salvati: (\\d+) \\(.+\\) (.+)$");
+    std::map<QString, int64_t> lostPerFile;
+    for (const QString& line : report) {
+        if (const QRegularExpressionMatch m = lostLine.match(line); m.hasMatch())
+            lostPerFile[m.captured(2)] += m.captured(1).toLongLong();
+    }
+    // The rows lost are the last ones read: all of them the second file's,
+    // or the whole second file and the end of the first.
+    ASSERT_TRUE(lostPerFile.count(second)) << qPrintable(report.join('\n'));
+    EXPECT_EQ(lostPerFile[second] + lostPerFile[first], 3200 - stored);
+    EXPECT_TRUE(lostPerFile[first] == 0 || lostPerFile[second] == 3000);
+    EXPECT_LE(lostPerFile.size(), 2u);
     EXPECT_EQ(report.filter("IMPORTAZIONE ESEGUITA !").size(), 0);
     const qsizetype end = report.indexOf("IMPORTAZIONE INCOMPLETA: RECORD NON SALVATI !");
     ASSERT_GT(end, 0);
-    EXPECT_EQ(report.mid(end + 1, 2), QStringList({"Righe importate:  200", "Errori:  3001"}));
+    EXPECT_EQ(report.mid(end + 1, 2),
+              QStringList({"Righe importate: " + NumberText(stored), "Errori: " + NumberText(1 + 3200 - stored)}));
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/date_time.h"
+#include "core/file_name.h"
 #include "core/store/log_record.h"
 #include "core/store/log_table.h"
 
@@ -11,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <initializer_list>
 #include <ostream>
 #include <vector>
 
@@ -48,6 +50,20 @@ inline QByteArray DataLines(DateTime start, int count)
     for (int i = 0; i < count; ++i)
         text += DataLine(start.AddSeconds(i)) + "\r\n";
     return text;
+}
+
+// Names given by their bytes, as a move or the import run takes them.
+inline std::vector<FileName> FileNames(std::initializer_list<QByteArray> names)
+{
+    return std::vector<FileName>(names.begin(), names.end());
+}
+
+inline QStringList NameTexts(const std::vector<FileName>& names)
+{
+    QStringList texts;
+    for (const FileName& name : names)
+        texts.append(name.text);
+    return texts;
 }
 
 // Every record of a log database in time order.

@@ -30,6 +30,15 @@ namespace {
 
 using namespace Funzioni;
 
+// What a list shows, line by line.
+QStringList Lines(const QListWidget* list)
+{
+    QStringList lines;
+    for (int i = 0; i < list->count(); ++i)
+        lines.append(list->item(i)->text());
+    return lines;
+}
+
 class ImportWindowTest : public AppFolderTest {
 protected:
     void SetUp() override
@@ -157,7 +166,7 @@ TEST_F(ImportWindowTest, TheFileListShowsCsvFilesInAnyLetterCase)
         WriteBytes(key + "/" + name, "x");
     QDir(key).mkdir("e.csv");
     PelmoravinImport& w = Ready("AB123CD");
-    EXPECT_EQ(w.File->FileNames(), QStringList({"a.csv", "B.CSV", "c.Csv"}));
+    EXPECT_EQ(Lines(w.File), QStringList({"a.csv", "B.CSV", "c.Csv"}));
     // The folder list goes into the chosen folder's subfolders.
     EXPECT_FALSE(w.Dir->findItems("e.csv", Qt::MatchEndsWith).isEmpty());
 }
@@ -196,7 +205,7 @@ TEST_F(ImportWindowTest, AnImportArchivesTheFilesAndImportsThem)
     EXPECT_EQ(w.FileListEntry, w.Lst_File->item(w.Lst_File->count() - 1)->text());
     // The lists now show the archive folder; the bars are gone.
     EXPECT_EQ(w.Dir->Path(), archive);
-    EXPECT_EQ(w.File->FileNames(), names);
+    EXPECT_EQ(Lines(w.File), names);
     EXPECT_FALSE(w.Prb_Import->isVisible());
     EXPECT_FALSE(w.Prb_running->isVisible());
     EXPECT_EQ(w.Prints->Lines().size(), 2);
@@ -310,7 +319,7 @@ TEST_F(ImportWindowTest, OnlyRegularFilesAreListedAndMovedAndTheOtherEntriesAreN
     const QStringList entriesBefore = QDir(key).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
 
     PelmoravinImport& w = Ready("AB123CD");
-    EXPECT_EQ(w.File->FileNames(), QStringList({"a.csv", "b.csv"}));
+    EXPECT_EQ(Lines(w.File), QStringList({"a.csv", "b.csv"}));
     w.Cmd_Import_Click();
 
     EXPECT_EQ(QDir(key).entryList(QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot),

@@ -15,7 +15,7 @@ std::vector<std::string> ReadLines(const QByteArray& content)
     QTemporaryDir dir;
     const QString path = dir.filePath("log.csv");
     WriteBytes(path, content);
-    LoggerFileReader reader(path);
+    LoggerFileReader reader(QFile::encodeName(path));
     EXPECT_TRUE(reader.IsOpen());
     std::vector<std::string> lines;
     while (const auto line = reader.NextLine())

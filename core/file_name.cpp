@@ -1,0 +1,67 @@
+#include "file_name.h"
+
+#include <QFile>
+
+namespace {
+
+// The length of the valid UTF-8 sequence that starts the bytes, 0 when they
+// start with none: a stray continuation byte, an overlong form, a surrogate,
+// a code point past U+10FFFF or a sequence cut short.
+int Utf8SequenceLength(const unsigned char* bytes, qsizetype available)
+{
+    const unsigned char lead = bytes[0];
+    if (lead < 0x80)
+        return 1;
+    int length = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+    if (lead >= 0xC2 && lead <= 0xDF) {
+        length = 2;
+    } else if (lead >= 0xE0 && lead <= 0xEF) {
+        length = 3;
+        low = lead == 0xE0 ? 0xA0 : low;
+        high = lead == 0xED ? 0x9F : high;
+    } else if (lead >= 0xF0 && lead <= 0xF4) {
+        length = 4;
+        low = lead == 0xF0 ? 0x90 : low;
+        high = lead == 0xF4 ? 0x8F : high;
+    } else {
+        return 0;
+    }
+    if (available < length || bytes[1] < low || bytes[1] > high)
+        return 0;
+    for (int i = 2; i < length; ++i) {
+        if (bytes[i] < 0x80 || bytes[i] > 0xBF)
+            return 0;
+    }
+    return length;
+}
+
+} // namespace
+
+FileName::FileName(QByteArray nameBytes) : bytes(std::move(nameBytes)), text(FileNameText(bytes)) {}
+
+QString FileNameText(const QByteArray& bytes)
+{
+    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    QString text;
+    qsizetype validFrom = 0;
+    for (qsizetype i = 0; i < bytes.size();) {
+        if (const int length = Utf8SequenceLength(data + i, bytes.size() - i); length > 0) {
+            i += length;
+            continue;
+        }
+        text += QString::fromUtf8(bytes.constData() + validFrom, i - validFrom);
+        text += QStringLiteral("\\x") + QString::number(data[i], 16).toUpper().rightJustified(2, u'0');
+        validFrom = ++i;
+    }
+    return text + QString::fromUtf8(bytes.constData() + validFrom, bytes.size() - validFrom);
+}
+
+QByteArray FilePathBytes(const QString& folder, const QByteArray& name)
+{
+    QByteArray path = QFile::encodeName(folder);
+    if (!path.endsWith('/'))
+        path += '/';
+    return path + name;
+}

@@ -1,0 +1,25 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+
+// A name in a folder as the file system holds it. Linux takes any bytes but
+// "/" and NUL in a name, and a logger or a drive written elsewhere may use
+// another encoding than UTF-8 (Latin-1 "caf\xE9.csv"); such a name does not
+// survive a trip through QString, so its bytes open the file and its text only
+// shows it.
+struct FileName {
+    FileName() = default;
+    explicit FileName(QByteArray nameBytes);
+
+    QByteArray bytes;
+    QString text; // FileNameText(bytes)
+
+    friend bool operator==(const FileName&, const FileName&) = default;
+};
+
+// A name or path as the user sees it: its UTF-8, with every byte that is no
+// part of valid UTF-8 shown as "\xE9".
+QString FileNameText(const QByteArray& bytes);
+// The bytes of the path of a name in a folder.
+QByteArray FilePathBytes(const QString& folder, const QByteArray& name);
