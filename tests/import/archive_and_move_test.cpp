@@ -92,6 +92,35 @@ TEST_F(SafeMove, AFileThatCannotBeCopiedStaysWhereItWasAndTheOthersStillMove)
     EXPECT_TRUE(text.contains("- non copiato, resta nell'origine: gone.csv ("));
 }
 
+TEST_F(SafeMove, WhatChangesWhileItsBatchWaitsForTheFlushIsNeitherDeletedNorReplaced)
+{
+    // The three files are one batch: a.csv and b.csv are copied and wait for
+    // the flush when c.csv is about to be copied.
+    int before = 0;
+    const FileMoveReport report =
+        MoveFilesSafely(from.path(), FileNames({"a.csv", "b.csv", "c.csv"}), to.path(), [&] {
+            if (++before == 3) {
+                WriteBytes(from.filePath("a.csv"), "written again");
+                WriteBytes(to.filePath("b.csv"), "appeared meanwhile");
+            }
+        });
+    EXPECT_EQ(NameTexts(report.arrived), QStringList({"a.csv", "c.csv"}));
+    ASSERT_EQ(report.failures.size(), 2u);
+    EXPECT_EQ(report.failures[0].name, "b.csv");
+    EXPECT_FALSE(report.failures[0].copied);
+    EXPECT_EQ(report.failures[1].name, "a.csv");
+    EXPECT_TRUE(report.failures[1].copied);
+    EXPECT_TRUE(report.failures[1].reason.endsWith("il file è cambiato durante la copia"));
+    // The changed source stays beside its copy; the name taken is not replaced.
+    EXPECT_EQ(ReadBytes(from.filePath("a.csv")), "written again");
+    EXPECT_EQ(ReadBytes(to.filePath("a.csv")), "content of a.csv" + QByteArray(100000, 'x'));
+    EXPECT_EQ(ReadBytes(from.filePath("b.csv")), "content of b.csv" + QByteArray(100000, 'x'));
+    EXPECT_EQ(ReadBytes(to.filePath("b.csv")), "appeared meanwhile");
+    EXPECT_EQ(Names(from), QStringList({"a.csv", "b.csv"}));
+    EXPECT_EQ(QDir(to.path()).entryList(QDir::Files | QDir::Hidden, QDir::Name),
+              QStringList({"a.csv", "b.csv", "c.csv"}));
+}
+
 TEST_F(SafeMove, ADurableCopyNeverReplacesAFile)
 {
     WriteBytes(to.filePath("a.csv"), "older");

@@ -1,0 +1,38 @@
+#include "core/file_name.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+TEST(FileNameText, ValidUtf8ShowsAsItsTextAndEveryOtherByteEscaped)
+{
+    const std::pair<QByteArray, QString> cases[] = {
+        {"LOG_1.csv", "LOG_1.csv"},
+        {"na\xC3\xAFve \xE2\x82\xAC\xF0\x9F\x9A\x9A.csv", QString::fromUtf8("naïve €🚚.csv")},
+        {"caf\xE9.csv", "caf\\xE9.csv"},                         // Latin-1
+        {"\x80x", "\\x80x"},                                     // a continuation byte alone
+        {"\xC0\xAF", "\\xC0\\xAF"},                              // an overlong "/"
+        {"\xE0\x80\xAF", "\\xE0\\x80\\xAF"},                     // another overlong form
+        {"\xED\xA0\x80", "\\xED\\xA0\\x80"},                     // a UTF-16 surrogate
+        {"\xF4\x90\x80\x80", "\\xF4\\x90\\x80\\x80"},            // past U+10FFFF
+        {"\xFF\xFE.csv", "\\xFF\\xFE.csv"},
+        {"a\xE2\x82", "a\\xE2\\x82"},                            // cut short at the end
+        {"\xE2\x82z\xE2\x82\xAC", QString::fromUtf8("\\xE2\\x82z€")}, // cut short before valid text
+        {"/data/AB_ 1/caf\xE9.csv", "/data/AB_ 1/caf\\xE9.csv"},
+        {"", ""},
+    };
+    for (const auto& [bytes, text] : cases) {
+        EXPECT_EQ(FileNameText(bytes), text) << bytes.toHex().constData();
+        EXPECT_EQ(FileName(bytes).text, text);
+        EXPECT_EQ(FileName(bytes).bytes, bytes);
+    }
+}
+
+TEST(FileNameText, APathOfANameInAFolderKeepsTheNamesBytes)
+{
+    EXPECT_EQ(FilePathBytes("/data/AB_ 1", "caf\xE9.csv"), QByteArray("/data/AB_ 1/caf\xE9.csv"));
+    EXPECT_EQ(FilePathBytes("/data/", "x.csv"), QByteArray("/data/x.csv"));
+    EXPECT_EQ(FilePathBytes(QString::fromUtf8("/dati/città"), "x.csv"), QByteArray("/dati/citt\xC3\xA0/x.csv"));
+}
+
+} // namespace

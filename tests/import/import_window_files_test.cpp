@@ -1,0 +1,215 @@
+#include "import_window_fixture.h"
+#include "support/fault_child.h"
+
+#include "core/file_utils.h"
+
+#include <QDirIterator>
+#include <QLabel>
+#include <QProgressBar>
+#include <QScopeGuard>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <dirent.h>
+#include <fcntl.h>
+#include <ftw.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+// The import window on many files, and on files named by bytes that are not
+// UTF-8, as a logger or a drive written elsewhere may name them.
+
+namespace {
+
+DateTime First() { return *DateTime::FromParts(2013, 6, 17, 6, 0, 0); }
+
+// A file made by the bytes of its name.
+void WriteByteNamed(const QString& folder, const QByteArray& name, const QByteArray& content)
+{
+    const QByteArray path = FilePathBytes(folder, name);
+    const int fd = ::open(path.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+    ASSERT_GE(fd, 0) << path.toHex().constData();
+    EXPECT_EQ(::write(fd, content.constData(), static_cast<size_t>(content.size())), content.size());
+    ::close(fd);
+}
+
+// What the file holds, read by the bytes of its name; null when it cannot be read.
+QByteArray ReadByteNamed(const QString& folder, const QByteArray& name)
+{
+    QFile file;
+    const int fd = ::open(FilePathBytes(folder, name).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle))
+        return {};
+    return file.readAll();
+}
+
+// The folder's entries, by the bytes of their names, in byte order.
+QList<QByteArray> EntryBytes(const QString& folder)
+{
+    QList<QByteArray> names;
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return names;
+    while (const dirent* entry = ::readdir(dir)) {
+        if (std::strcmp(entry->d_name, ".") != 0 && std::strcmp(entry->d_name, "..") != 0)
+            names.append(entry->d_name);
+    }
+    ::closedir(dir);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+int RemoveEntry(const char* path, const struct stat*, int, FTW*) { return ::remove(path); }
+
+// QTemporaryDir removes its folder through QDir, which cannot name these
+// files: the folder and all in it go by their bytes.
+void RemoveTree(const QString& folder)
+{
+    ::nftw(QFile::encodeName(folder).constData(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
+}
+
+// Every folder and file under the folder open to any user.
+void OpenToEveryone(const QString& folder)
+{
+    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
+    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QFileInfo entry(it.next());
+        ASSERT_EQ(::chmod(QFile::encodeName(entry.filePath()).constData(), entry.isDir() ? 0777 : 0666), 0);
+    }
+}
+
+TEST_F(ImportWindowTest, ThousandsOfFilesAreImportedWithOneListLineEachWhileTheWindowGoesOnAnswering)
+{
+    constexpr int kFiles = 3000;
+    QStringList names;
+    QStringList listLines;
+    for (int i = 0; i < kFiles; ++i) {
+        names.append(QStringLiteral("L%1.csv").arg(i, 5, 10, QChar(u'0')));
+        const QByteArray line = DataLine(First().AddSeconds(i));
+        WriteBytes(key + "/" + names.back(), line + "\r\n");
+        listLines.append(" -> " + QString::fromLatin1(line.left(17)) + " : file n° " + NumberText(i + 1));
+    }
+    PelmoravinImport& w = Ready("AB123CD");
+    ASSERT_EQ(Lines(w.File), names);
+
+    // A timer of the window's thread sees the move and the run go on: the
+    // message loop is served all along.
+    const QString archive = Archive("AB123CD", 1);
+    int ticksWhileMoving = 0;
+    std::vector<int> barWhileRunning;
+    QTimer watch;
+    watch.setInterval(0);
+    QObject::connect(&watch, &QTimer::timeout, [&] {
+        if (w.Prb_Import->isVisible())
+            barWhileRunning.push_back(w.Prb_Import->value());
+        else if (IsDirectory(archive))
+            ++ticksWhileMoving;
+    });
+    watch.start();
+    QTest::mouseClick(w.Cmd_Import, Qt::LeftButton);
+    watch.stop();
+
+    EXPECT_TRUE(KeyFiles().isEmpty());
+    EXPECT_EQ(QDir(archive).entryList(QDir::Files | QDir::Hidden, QDir::Name), names);
+    EXPECT_EQ(ReadLog(DbPath("AB123CD")).size(), static_cast<size_t>(kFiles));
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Importazione terminata\r\nRecord:  3000\r\nError:  0\r\n");
+    // One line per file, in order; the lists end on the archive folder.
+    EXPECT_EQ(Lines(w.Lst_File), listLines);
+    EXPECT_EQ(w.Dir->Path(), archive);
+    EXPECT_EQ(Lines(w.File), names);
+    EXPECT_EQ(w.Lbl_Nfile->text(), "N° File importati :  3000");
+    EXPECT_GT(ticksWhileMoving, 0);
+    ASSERT_GE(barWhileRunning.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(barWhileRunning.begin(), barWhileRunning.end()));
+    EXPECT_LT(barWhileRunning.front(), barWhileRunning.back());
+}
+
+TEST_F(ImportWindowTest, FilesNamedByBytesThatAreNotUtf8AreListedMovedAndImportedByThem)
+{
+    const auto removeByBytes = qScopeGuard([this] {
+        RemoveTree(key);
+        RemoveTree(PathIn("DATA"));
+    });
+    const QByteArray header = "Data,Ora,ID=1\r\n";
+    struct LoggerFile {
+        QByteArray name;
+        QString shown;
+        QByteArray content;
+    };
+    // In the order the list shows them: by the text, ignoring letter case.
+    const LoggerFile files[] = {
+        {"\xFF\xFE.csv", "\\xFF\\xFE.csv", DataLines(First().AddSeconds(20), 4)},
+        {"caf\xE9.csv", "caf\\xE9.csv", header + DataLines(First(), 3)},
+        {"na\xC3\xAFve.CSV", QString::fromUtf8("naïve.CSV"), DataLines(First().AddSeconds(10), 2)},
+    };
+    for (const LoggerFile& file : files)
+        WriteByteNamed(key, file.name, file.content);
+    WriteByteNamed(key, "caf\xE9.txt", "no logger file");
+    ASSERT_EQ(::mkfifo(FilePathBytes(key, "pipe\xE9.csv").constData(), 0600), 0);
+
+    PelmoravinImport& w = Ready("AB123CD");
+    const QStringList shown = {files[0].shown, files[1].shown, files[2].shown};
+    EXPECT_EQ(Lines(w.File), shown);
+    QTest::mouseClick(w.Cmd_Import, Qt::LeftButton);
+
+    // Each left the logger's folder and reached the archive under its bytes, whole.
+    const QString archive = Archive("AB123CD", 1);
+    EXPECT_EQ(EntryBytes(key), QList<QByteArray>({"caf\xE9.txt", "pipe\xE9.csv"}));
+    EXPECT_EQ(EntryBytes(archive), QList<QByteArray>({"caf\xE9.csv", "na\xC3\xAFve.CSV", "\xFF\xFE.csv"}));
+    for (const LoggerFile& file : files)
+        EXPECT_EQ(ReadByteNamed(archive, file.name), file.content) << qPrintable(file.shown);
+    EXPECT_EQ(ReadLog(DbPath("AB123CD")).size(), 9u);
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Importazione terminata\r\nRecord:  9\r\nError:  1\r\n"
+                                "Lasciati nella cartella del logger, perché non sono file da importare:\r\n"
+                                "- pipe\\xE9.csv (FIFO)\r\n\r\n");
+    const QStringList report = ReportLines(PathIn("DATA/AB123CD_" + NumberText(DateTime::Now().Year()) + ".txt"));
+    EXPECT_TRUE(report.contains("Prima riga " + archive + "/caf\\xE9.csv")) << qPrintable(report.join('\n'));
+    EXPECT_EQ(w.Dir->Path(), archive);
+    EXPECT_EQ(Lines(w.File), shown);
+    EXPECT_EQ(w.Lst_File->count(), 3);
+}
+
+TEST_F(ImportWindowTest, ALoggerFileThatCannotBeOpenedIsNamedAndLeftInTheLoggersFolder)
+{
+    const auto removeByBytes = qScopeGuard([this] { RemoveTree(key); });
+    const QByteArray readable = DataLines(First(), 5);
+    WriteBytes(key + "/a.csv", readable);
+    const QByteArray locked = "locked\xE9.csv";
+    WriteByteNamed(key, locked, DataLines(First().AddSeconds(100), 5));
+    // The program's import, run as a user for whom that one file is closed:
+    // an unprivileged one when the tests run as root. A process of its own,
+    // as a forked copy of this one could not paint.
+    OpenToEveryone(Folder());
+    ASSERT_EQ(::chmod(FilePathBytes(key, locked).constData(), 0), 0);
+    const QByteArray output = QFile::encodeName(PathIn("child_output.txt"));
+    const QByteArray appFolder = QFile::encodeName(Folder());
+    const QByteArray loggerFolder = QFile::encodeName(key);
+    const int exit = RunInChild({.fileSizeLimit = std::nullopt, .unprivileged = true}, [&] {
+        const int fd = ::open(output.constData(), O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        if (fd < 0 || ::dup2(fd, STDOUT_FILENO) < 0)
+            return 126;
+        ::execl(PELMO_IMPORT_CHILD, PELMO_IMPORT_CHILD, appFolder.constData(), loggerFolder.constData(), "AB123CD",
+                static_cast<char*>(nullptr));
+        return 127;
+    });
+    EXPECT_EQ(exit, 0);
+    const QString summary = "Importazione terminata\r\nRecord:  5\r\nError:  0\r\n"
+                            "Lasciati nella cartella del logger, perché non sono file da importare:\r\n"
+                            "- locked\\xE9.csv (" +
+                            QString::fromLocal8Bit(std::strerror(EACCES)) + ")\r\n\r\n";
+    EXPECT_EQ(QString::fromUtf8(ReadBytes(PathIn("child_output.txt"))), "start\n" + summary + "\ndone\n");
+    EXPECT_EQ(EntryBytes(key), QList<QByteArray>({locked}));
+    EXPECT_EQ(ReadBytes(Archive("AB123CD", 1) + "/a.csv"), readable);
+    EXPECT_EQ(ReadLog(DbPath("AB123CD")).size(), 5u);
+}
+
+} // namespace
