@@ -4,6 +4,7 @@
 #include "core/store/log_table.h"
 #include "core/message_box.h"
 #include "core/settings.h"
+#include "tools/appcopy/app_folder_copy.h"
 
 #include <QFile>
 
@@ -32,4 +33,12 @@ void UseApplicationFolder(const QString& folder)
         std::printf("  message: %s\n", qPrintable(m.text));
         return MsgResult::Ok;
     });
+}
+
+bool UseCopyOfApplicationFolder(const QString& folder)
+{
+    if (!CopyApplicationData(QStringLiteral(PELMO_APP_DIR), folder))
+        return false;
+    UseApplicationFolder(folder);
+    return true;
 }

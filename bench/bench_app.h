@@ -15,3 +15,6 @@ bool OpenNewLogDatabase(const QString& path);
 // The folder the program reads and writes, with the default settings and the
 // Italian texts; every message box is printed and answered OK.
 void UseApplicationFolder(const QString& folder);
+// UseApplicationFolder on a copy of the built application folder's data made
+// in the folder; false when it could not be copied.
+bool UseCopyOfApplicationFolder(const QString& folder);

@@ -59,6 +59,16 @@ int64_t BenchArguments::Count(int index, int64_t fallback, int64_t minimum) cons
     return count;
 }
 
+std::vector<int64_t> BenchArguments::Counts(int from, std::vector<int64_t> fallback) const
+{
+    if (from >= Positionals())
+        return fallback;
+    std::vector<int64_t> counts;
+    for (int i = from; i < Positionals(); ++i)
+        counts.push_back(Count(i, 0));
+    return counts;
+}
+
 void BenchArguments::Refuse(const QString& why) const
 {
     const QString usage = QString::fromUtf8(help_).section(u'\n', 0, 0);

@@ -28,6 +28,9 @@ public:
     // The argument at the index as a whole number of at least minimum, the
     // fallback when it is not given.
     int64_t Count(int index, int64_t fallback, int64_t minimum = 1) const;
+    // The arguments from the index on as whole numbers of at least 1, the
+    // fallback when none is given.
+    std::vector<int64_t> Counts(int from, std::vector<int64_t> fallback) const;
     [[noreturn]] void Refuse(const QString& why) const;
 
 private:

@@ -3,7 +3,6 @@
 #include "analysis/consumption/record_span.h"
 #include "bench/bench_app.h"
 #include "bench/bench_support.h"
-#include "tools/appcopy/app_folder_copy.h"
 
 #include "core/store/log_table.h"
 #include "core/ui/open_file_dialog.h"
@@ -172,17 +171,12 @@ int main(int argc, char** argv)
 {
     const BenchArguments arguments(argc, argv, kHelp, -1);
     const int64_t speedRows = arguments.Count(0, 1000000);
-    std::vector<int64_t> memoryRows;
-    for (int i = 1; i < arguments.Positionals(); ++i)
-        memoryRows.push_back(arguments.Count(i, 0));
-    if (memoryRows.empty())
-        memoryRows = {100000, 9000000};
+    const std::vector<int64_t> memoryRows = arguments.Counts(1, {100000, 9000000});
     DrawWindowsOffScreen();
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    if (!CopyApplicationData(QStringLiteral(PELMO_APP_DIR), dir.path()))
+    if (!UseCopyOfApplicationFolder(dir.path()))
         return 1;
-    UseApplicationFolder(dir.path());
 
     Speed(dir.path(), speedRows);
     Memory(dir.path(), memoryRows);

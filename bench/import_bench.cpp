@@ -2,7 +2,6 @@
 #include "bench/bench_support.h"
 #include "import/import_run.h"
 #include "import/pelmoravin_import.h"
-#include "tools/appcopy/app_folder_copy.h"
 #include "tools/loggergen/logger_files.h"
 
 #include "core/app_folder.h"
@@ -41,9 +40,9 @@ of the import for a quarter of the lines and for all of them.
 user does it: a click on Cmd_Import with the folder of count files listed
 (default 300, 3,000 and 10,000), timed from the click to the closed summary
 (the move into the archive folder, the import run, the lists), beside a plain
-move of the same files (copy, then delete, one by one). For each count the
-median of 5 runs per file, taken in turns, with the ratio; then the cost per
-file of the most files beside the fewest (target <= 1.3) and the total at
+move of the same files (QFile::copy, then QFile::remove, one by one). For each
+count the median of 5 runs per file, taken in turns, with the ratio; then the
+cost per file at each count beside the first (target <= 1.3) and the total at
 10,000 files (target < 15 s).
 )";
 
@@ -112,15 +111,15 @@ double ShellImportSeconds(const QString& folder, const QString& csv)
 const QString kPlate = QStringLiteral("BENCH");
 // Per file, the most files may cost at most this much more than the fewest.
 constexpr double kFlatTargetRatio = 1.3;
-constexpr int kTargetFiles = 10000;
+constexpr int64_t kTargetFiles = 10000;
 constexpr double kTargetFilesSeconds = 15;
 
 // count logger files of one data line each, a second apart.
-void WriteOneLineFiles(const QString& folder, int count)
+void WriteOneLineFiles(const QString& folder, int64_t count)
 {
     QDir().mkpath(folder);
     const DateTime first = *DateTime::FromParts(2013, 6, 17, 6, 0, 0);
-    for (int i = 0; i < count; ++i) {
+    for (int64_t i = 0; i < count; ++i) {
         QFile file(folder + QStringLiteral("/L%1.csv").arg(i, 6, 10, QChar(u'0')));
         const QByteArray line =
             (DateTimeText(first.AddSeconds(i)).replace(u' ', u',') + QStringLiteral(",1,2,3,\r\n")).toLatin1();
@@ -133,7 +132,7 @@ void WriteOneLineFiles(const QString& folder, int count)
 
 // A click on Cmd_Import of a fresh window listing the folder; the data folder
 // is emptied afterwards for the next run.
-double ImportThroughWindow(const QString& appFolder, const QString& key, int count)
+double ImportThroughWindow(const QString& appFolder, const QString& key, int64_t count)
 {
     PelmoravinImport& window = Form<PelmoravinImport>();
     window.Show();
@@ -170,17 +169,12 @@ double PlainMoveSeconds(const QString& from, const QString& to)
 
 int ManyFiles(const BenchArguments& arguments, int argc, char** argv)
 {
-    std::vector<int> counts;
-    for (int i = 0; i < arguments.Positionals(); ++i)
-        counts.push_back(static_cast<int>(arguments.Count(i, 0)));
-    if (counts.empty())
-        counts = {300, 3000, kTargetFiles};
+    const std::vector<int64_t> counts = arguments.Counts(0, {300, 3000, kTargetFiles});
     DrawWindowsOffScreen();
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    if (!CopyApplicationData(QStringLiteral(PELMO_APP_DIR), dir.path()))
+    if (!UseCopyOfApplicationFolder(dir.path()))
         return 1;
-    UseApplicationFolder(dir.path());
     SetMessageHook([](const MessageRequest& request) {
         if (request.icon != MsgIcon::Information)
             std::fprintf(stderr, "%s\n", qPrintable(request.text));
@@ -190,18 +184,19 @@ int ManyFiles(const BenchArguments& arguments, int argc, char** argv)
 
     std::vector<double> perFile;
     double targetTotal = -1;
-    for (const int count : counts) {
+    for (const int64_t count : counts) {
         std::vector<double> ours;
         std::vector<double> peer;
         std::vector<double> totals;
         for (int r = 0; r < kRepeats; ++r) {
             WriteOneLineFiles(key, count);
             totals.push_back(ImportThroughWindow(dir.path(), key, count));
-            ours.push_back(totals.back() / count);
+            ours.push_back(totals.back() / static_cast<double>(count));
             WriteOneLineFiles(key, count);
-            peer.push_back(PlainMoveSeconds(key, dir.filePath(QStringLiteral("moved"))) / count);
+            peer.push_back(PlainMoveSeconds(key, dir.filePath(QStringLiteral("moved"))) / static_cast<double>(count));
         }
-        std::printf("%d one-line files, total %s\n", count, qPrintable(Duration(Median(totals))));
+        std::printf("%lld one-line files, total %s\n", static_cast<long long>(count),
+                    qPrintable(Duration(Median(totals))));
         PrintBeside("  import through the window, per file", Median(ours), "plain copy and delete, per file",
                     Median(peer));
         perFile.push_back(Median(ours));
@@ -209,11 +204,13 @@ int ManyFiles(const BenchArguments& arguments, int argc, char** argv)
             targetTotal = Median(totals);
     }
     for (std::size_t i = 1; i < counts.size(); ++i) {
-        std::printf("per file, %d files cost %.2fx what %d do (target <= %.1f)\n", counts[i], perFile[i] / perFile[0],
-                    counts[0], kFlatTargetRatio);
+        std::printf("per file, %lld files cost %.2fx what %lld do (target <= %.1f)\n",
+                    static_cast<long long>(counts[i]), perFile[i] / perFile[0], static_cast<long long>(counts[0]),
+                    kFlatTargetRatio);
     }
     if (targetTotal >= 0)
-        std::printf("%d files in %.1f s (target < %.0f s)\n", kTargetFiles, targetTotal, kTargetFilesSeconds);
+        std::printf("%lld files in %.1f s (target < %.0f s)\n", static_cast<long long>(kTargetFiles), targetTotal,
+                    kTargetFilesSeconds);
     FormWindow::DestroyAll();
     return 0;
 }
