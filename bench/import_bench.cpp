@@ -39,11 +39,11 @@ of the import for a quarter of the lines and for all of them.
 --files: many one-line logger files imported through the import window, as the
 user does it: a click on Cmd_Import with the folder of count files listed
 (default 300, 3,000 and 10,000), timed from the click to the closed summary
-(the move into the archive folder, the import run, the lists), beside a plain
-move of the same files (QFile::copy, then QFile::remove, one by one). For each
-count the median of 5 runs per file, taken in turns, with the ratio; then the
-cost per file at each count beside the first (target <= 1.3) and the total at
-10,000 files (target < 15 s).
+(the move into the archive folder, the import run, the lists), beside a move
+of the same files with Qt (QFile::copy, which syncs each copy's data to disk,
+then QFile::remove, one by one). For each count the median of 5 runs per file,
+taken in turns, with the ratio; then the cost per file at each count beside
+the first (target <= 1.3) and the total at 10,000 files (target < 15 s).
 )";
 
 constexpr int kRepeats = 5;
@@ -150,7 +150,8 @@ double ImportThroughWindow(const QString& appFolder, const QString& key, int64_t
     return seconds;
 }
 
-// The same files moved without the import: copied, then deleted, one by one.
+// The same files moved by Qt's own copy, which syncs each copy's data to disk,
+// and deleted, one by one.
 double PlainMoveSeconds(const QString& from, const QString& to)
 {
     const QStringList names = QDir(from).entryList(QDir::Files, QDir::Name);
@@ -197,7 +198,7 @@ int ManyFiles(const BenchArguments& arguments, int argc, char** argv)
         }
         std::printf("%lld one-line files, total %s\n", static_cast<long long>(count),
                     qPrintable(Duration(Median(totals))));
-        PrintBeside("  import through the window, per file", Median(ours), "plain copy and delete, per file",
+        PrintBeside("  import through the window, per file", Median(ours), "QFile::copy and remove, per file",
                     Median(peer));
         perFile.push_back(Median(ours));
         if (count == kTargetFiles)
