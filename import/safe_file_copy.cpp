@@ -235,13 +235,13 @@ void RemovePart(const QByteArray& to) { ::unlink((to + kPartSuffix).constData())
 class MoveBatch {
 public:
     MoveBatch(const QString& fromFolder, const QString& toFolder, FileMoveReport& report)
-        : fromFolder_(fromFolder), toFolder_(QFile::encodeName(toFolder)), report_(report)
+        : fromFolder_(fromFolder), toFolder_(toFolder), report_(report)
     {
     }
 
     void Copy(const FileName& name)
     {
-        Pending file{name, FilePathBytes(fromFolder_, name.bytes), toFolder_ + '/' + name.bytes, {}};
+        Pending file{name, FilePathBytes(fromFolder_, name.bytes), FilePathBytes(toFolder_, name.bytes), {}};
         QString reason;
         if (!WriteCheckedPart(file.source, file.target, false, file.sourceState, &reason)) {
             report_.failures.push_back({name.text, reason, false});
@@ -259,7 +259,8 @@ public:
         if (pending_.empty())
             return;
         QString flushError;
-        const bool flushed = FlushFileSystem(toFolder_, &flushError);
+        const QByteArray toFolder = QFile::encodeName(toFolder_);
+        const bool flushed = FlushFileSystem(toFolder, &flushError);
         std::vector<const Pending*> named;
         for (const Pending& file : pending_) {
             QString reason = flushError;
@@ -270,7 +271,7 @@ public:
                 report_.failures.push_back({file.name.text, reason, false});
             }
         }
-        SyncFolder(toFolder_);
+        SyncFolder(toFolder);
         for (const Pending* file : named) {
             report_.arrived.push_back(file->name);
             QString reason;
@@ -301,7 +302,7 @@ private:
     }
 
     QString fromFolder_;
-    QByteArray toFolder_;
+    QString toFolder_;
     FileMoveReport& report_;
     std::vector<Pending> pending_;
     qint64 bytes_ = 0;
