@@ -24,6 +24,11 @@ constexpr auto kYieldInterval = std::chrono::milliseconds(20);
 // Reading the clock costs little, but not nothing next to a line.
 constexpr int kLinesPerClockRead = 64;
 constexpr int kActivityMax = 100;
+// A commit waits for the disk, which costs more than importing a small file:
+// a file's rows are committed as it ends once they and those before them not
+// yet committed are this many, so a failed commit loses one file's rows; the
+// rows of smaller files share a transaction, committed within a second.
+constexpr int64_t kRowsWorthACommit = 1000;
 
 const QString kStatusUnreadableFile = QStringLiteral("File non leggibile: ");
 
@@ -86,6 +91,16 @@ public:
         }
     }
 
+    // True, once, when the rows stored since the last time it said so are
+    // worth a commit.
+    bool WorthACommit()
+    {
+        if (totals_.records - committedRecords_ < kRowsWorthACommit)
+            return false;
+        committedRecords_ = totals_.records;
+        return true;
+    }
+
     const ImportTotals& Totals() const { return totals_; }
     const QString& FileListEntry() const { return fileListEntry_; }
 
@@ -146,6 +161,7 @@ private:
     std::vector<int64_t> keptRecords_ = std::vector<int64_t>(job_.files.size());
     int currentFile_ = -1;
     int64_t lostSeen_ = LogRowsLost();
+    int64_t committedRecords_ = 0;
     QString status_;
     float recordingIndex_ = 0;
     int activity_ = 0;
@@ -214,12 +230,12 @@ ImportResult RunImport(const ImportJob& job, ImportProgress& progress)
     ImportRunner runner(job, progress, report);
     bool reportWritten = true;
     {
-        // The rows are committed about once a second, not at each file's
-        // end: a commit waits for the disk, and would cost more than the
-        // import of a small file.
         LogWriteBatch batch;
-        for (int i = 0; i < fileCount && reportWritten; ++i)
+        for (int i = 0; i < fileCount && reportWritten; ++i) {
             reportWritten = runner.ImportFile(i);
+            if (runner.WorthACommit())
+                batch.Commit();
+        }
     }
     Funzioni::CloseLogTable();
     // Rows still pending at the end, after the user gave up retrying.
