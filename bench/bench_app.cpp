@@ -4,6 +4,7 @@
 #include "core/store/log_table.h"
 #include "core/message_box.h"
 #include "core/settings.h"
+#include "tools/appcopy/app_folder_copy.h"
 
 #include <QFile>
 
@@ -22,8 +23,12 @@ bool OpenNewLogDatabase(const QString& path)
            && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner) && Funzioni::OpenLogTable(path);
 }
 
-void UseApplicationFolder(const QString& folder)
+bool UseCopyOfShippedFiles(const QString& folder)
 {
+    if (!CopyApplicationData(QStringLiteral(PELMO_SHIPPED_DIR), folder)) {
+        std::fprintf(stderr, "cannot copy the shipped files into %s\n", qPrintable(folder));
+        return false;
+    }
     SetApplicationFolder(folder);
     Funzioni::InitDefaults();
     Funzioni::Lingua = 0;
@@ -32,4 +37,5 @@ void UseApplicationFolder(const QString& folder)
         std::printf("  message: %s\n", qPrintable(m.text));
         return MsgResult::Ok;
     });
+    return true;
 }

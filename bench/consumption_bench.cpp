@@ -3,7 +3,6 @@
 #include "analysis/consumption/record_span.h"
 #include "bench/bench_app.h"
 #include "bench/bench_support.h"
-#include "tools/appcopy/app_folder_copy.h"
 
 #include "core/store/log_table.h"
 #include "core/ui/open_file_dialog.h"
@@ -180,9 +179,8 @@ int main(int argc, char** argv)
     DrawWindowsOffScreen();
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    if (!CopyApplicationData(QStringLiteral(PELMO_APP_DIR), dir.path()))
+    if (!UseCopyOfShippedFiles(dir.path()))
         return 1;
-    UseApplicationFolder(dir.path());
 
     Speed(dir.path(), speedRows);
     Memory(dir.path(), memoryRows);

@@ -100,8 +100,8 @@ int main(int argc, char** argv)
     const QString appFolder = dir.filePath(QStringLiteral("app"));
     QDir().mkpath(appFolder + QStringLiteral("/DB"));
     QDir().mkpath(appFolder + QStringLiteral("/DATA/archive"));
-    QFile::copy(QStringLiteral(PELMO_APP_DIR "/DB/proto97.mdb"), appFolder + QStringLiteral("/DB/proto97.mdb"));
-    QFile::copy(QStringLiteral(PELMO_APP_DIR "/IT.lan"), appFolder + QStringLiteral("/IT.lan"));
+    QFile::copy(QStringLiteral(PELMO_SHIPPED_DIR "/DB/proto97.mdb"), appFolder + QStringLiteral("/DB/proto97.mdb"));
+    QFile::copy(QStringLiteral(PELMO_SHIPPED_DIR "/IT.lan"), appFolder + QStringLiteral("/IT.lan"));
     SetApplicationFolder(appFolder);
     Funzioni::InitDefaults();
     Funzioni::CodiceLingua = QStringLiteral("IT");

@@ -10,7 +10,7 @@
 void AppFolderTest::SetUp()
 {
     ASSERT_TRUE(dir_.isValid());
-    ASSERT_TRUE(CopyApplicationData(QStringLiteral(PELMO_APP_DIR), dir_.path()));
+    ASSERT_TRUE(CopyApplicationData(QStringLiteral(PELMO_SHIPPED_DIR), dir_.path()));
     SetApplicationFolder(dir_.path());
     Funzioni::InitDefaults();
     Funzioni::Lingua = 0;
