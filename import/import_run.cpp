@@ -12,6 +12,7 @@
 #include "core/store/log_table.h"
 #include "core/message_box.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <chrono>
@@ -137,16 +138,20 @@ private:
     Clock::time_point lastYield_ = Clock::now();
 };
 
-// The database of the vehicle and year, made from the template when missing.
-// Empty when it could not be made (the user has been told); the note tells of
-// a template taken in place of an unknown TipoDB.
-QString EnsureLogDatabase(const ImportJob& job, QString& note)
+struct LogDatabase {
+    QString path;     // empty when it could not be made (the user has been told)
+    QString madeFrom; // the template this run made it from; empty for one that existed
+};
+
+// The database of the vehicle and year, made from the template when missing;
+// the note tells of a template taken in place of an unknown TipoDB.
+LogDatabase EnsureLogDatabase(const ImportJob& job, QString& note)
 {
     const QString fileName = job.logDbName + QStringLiteral(".mdb");
     // The name as the folder stores it, whatever the letter case of the plate.
     const QString found = FindFileInFolder(job.dataFolder, fileName);
     if (!found.isEmpty())
-        return job.dataFolder + found;
+        return {job.dataFolder + found, {}};
 
     const QString path = job.dataFolder + fileName;
     const bool knownFormat = job.tipoDB >= 0 && job.tipoDB <= 2;
@@ -163,7 +168,20 @@ QString EnsureLogDatabase(const ImportJob& job, QString& note)
                QStringLiteral(" non previsto: il database è stato creato dal modello ") +
                QFileInfo(templatePath).fileName() + u'.';
     }
-    return path;
+    return {path, templatePath};
+}
+
+// A database just made from a template that does not open tells of the
+// template: the copy goes, so that once the template is mended the next
+// import makes the database anew.
+void DropUnusableCopy(const LogDatabase& db, const QString& whyNot, const ImportJob& job)
+{
+    const QString fate = QFile::remove(db.path)
+                             ? QStringLiteral("è stato rimosso.")
+                             : QStringLiteral("non si è potuto rimuovere: cancellarlo prima di importare di nuovo.");
+    TellStopped(QStringLiteral("Il modello ") + db.madeFrom + QStringLiteral(" non è utilizzabile: ") + whyNot +
+                    QStringLiteral("\r\nIl database ") + db.path + QStringLiteral(" creato da esso ") + fate,
+                job);
 }
 
 } // namespace
@@ -175,10 +193,10 @@ ImportResult RunImport(const ImportJob& job, ImportProgress& progress)
     result.reportPath = job.dataFolder + job.logDbName + QStringLiteral(".txt");
 
     QString note;
-    const QString dbPath = EnsureLogDatabase(job, note);
-    if (dbPath.isEmpty())
+    const LogDatabase db = EnsureLogDatabase(job, note);
+    if (db.path.isEmpty())
         return result;
-    result.logDbPath = dbPath;
+    result.logDbPath = db.path;
 
     // From the open to the close, another program's lock is waited out with
     // the window served.
@@ -186,8 +204,11 @@ ImportResult RunImport(const ImportJob& job, ImportProgress& progress)
     QString whyNot;
     // Given up waiting at the open, the run still reads every line, to say
     // how many were not stored.
-    if (!Funzioni::OpenLogTable(dbPath, &whyNot) && !batch.GaveUp()) {
-        TellStopped(QStringLiteral("Impossibile aprire il database ") + dbPath + QStringLiteral(": ") + whyNot, job);
+    if (!Funzioni::OpenLogTable(db.path, &whyNot) && !batch.GaveUp()) {
+        if (db.madeFrom.isEmpty())
+            TellStopped(QStringLiteral("Impossibile aprire il database ") + db.path + QStringLiteral(": ") + whyNot, job);
+        else
+            DropUnusableCopy(db, whyNot, job);
         return result;
     }
     ImportReportFile report(result.reportPath);
@@ -199,7 +220,7 @@ ImportResult RunImport(const ImportJob& job, ImportProgress& progress)
 
     const int fileCount = static_cast<int>(job.files.size());
     progress.RunStarted(fileCount);
-    report.WriteHeader(job.importTime, dbPath);
+    report.WriteHeader(job.importTime, db.path);
     ImportRunner runner(job, progress, report, batch);
     bool reportWritten = true;
     int64_t lostBefore = LogRowsLost();
