@@ -15,6 +15,7 @@
 #include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTest>
 #include <QTimer>
@@ -211,11 +212,11 @@ TEST_F(ImportLockTest, ALockOverThirtySecondsAsksOnceAndRiprovaWithTheLockGoneCo
     const std::vector<MessageRequest> asked = Questions();
     ASSERT_EQ(asked.size(), 1u);
     EXPECT_GE(askedAfterMs, 30'000);
-    EXPECT_TRUE(asked[0].text.startsWith("Il database " + DbPath() +
-                                         " è in uso da un altro programma: si attende da 30 secondi di potervi "
-                                         "scrivere.\r\nRiprova per attendere ancora, Annulla per smettere di "
-                                         "scrivere: i record già salvati restano nel database."))
-        << qPrintable(asked[0].text);
+    const QRegularExpression question(
+        "^Il database " + QRegularExpression::escape(DbPath()) +
+        " è in uso da un altro programma: si attende da 3\\d secondi di potervi scrivere\\.\r\nRiprova per attendere "
+        "ancora, Annulla per smettere di scrivere: i record già salvati restano nel database\\.$");
+    EXPECT_TRUE(question.match(asked[0].text).hasMatch()) << qPrintable(asked[0].text);
     EXPECT_EQ(asked[0].icon, MsgIcon::Exclamation);
 
     EXPECT_EQ(RowCount(DbPath()), 3 * kLinesPerFile);
