@@ -87,6 +87,7 @@ private:
     void FileStarted(int index) override;
     void Yield(int activity) override;
     void FileDone(const QString& listLine) override;
+    void Waiting() override;
 
     bool running_ = false;
     QStringList movedFiles_;

@@ -20,7 +20,7 @@ void AppFolderTest::SetUp()
     SetMessageHook([this](const MessageRequest& request) {
         messages.push_back(request);
         if (answers.empty())
-            return MsgResult::Ok;
+            return DefaultAnswer(request.buttons);
         const MsgResult answer = answers.front();
         answers.pop_front();
         return answer;
