@@ -23,8 +23,12 @@ bool OpenNewLogDatabase(const QString& path)
            && QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner) && Funzioni::OpenLogTable(path);
 }
 
-void UseApplicationFolder(const QString& folder)
+bool UseCopyOfShippedFiles(const QString& folder)
 {
+    if (!CopyApplicationData(QStringLiteral(PELMO_SHIPPED_DIR), folder)) {
+        std::fprintf(stderr, "cannot copy the shipped files into %s\n", qPrintable(folder));
+        return false;
+    }
     SetApplicationFolder(folder);
     Funzioni::InitDefaults();
     Funzioni::Lingua = 0;
@@ -33,12 +37,5 @@ void UseApplicationFolder(const QString& folder)
         std::printf("  message: %s\n", qPrintable(m.text));
         return MsgResult::Ok;
     });
-}
-
-bool UseCopyOfApplicationFolder(const QString& folder)
-{
-    if (!CopyApplicationData(QStringLiteral(PELMO_APP_DIR), folder))
-        return false;
-    UseApplicationFolder(folder);
     return true;
 }

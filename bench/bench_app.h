@@ -12,9 +12,7 @@ void DrawWindowsOffScreen();
 // application folder (replacing any file there), open as the log table for
 // the benchmark to write; false when it could not be made or opened.
 bool OpenNewLogDatabase(const QString& path);
-// The folder the program reads and writes, with the default settings and the
-// Italian texts; every message box is printed and answered OK.
-void UseApplicationFolder(const QString& folder);
-// UseApplicationFolder on a copy of the built application folder's data made
-// in the folder; false when it could not be copied.
-bool UseCopyOfApplicationFolder(const QString& folder);
+// A copy of the shipped files in the folder, made the application folder,
+// with the default settings and the Italian texts; every message box is
+// printed and answered OK. False when the copy could not be made.
+bool UseCopyOfShippedFiles(const QString& folder);

@@ -87,7 +87,7 @@ QString FreshDatabase(const QTemporaryDir& dir, const QString& name)
 {
     const QString path = dir.filePath(name);
     QFile::remove(path);
-    QFile::copy(QStringLiteral(PELMO_APP_DIR "/DB/proto97.mdb"), path);
+    QFile::copy(QStringLiteral(PELMO_SHIPPED_DIR "/DB/proto97.mdb"), path);
     QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner);
     return path;
 }

@@ -324,7 +324,8 @@ int main(int argc, char** argv)
     DrawWindowsOffScreen();
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    UseApplicationFolder(QStringLiteral(PELMO_APP_DIR));
+    if (!UseCopyOfShippedFiles(dir.filePath(QStringLiteral("app"))))
+        return 1;
     if (writeOnly)
         return WriteDatabase(arguments.Text(0), rowsToWrite, RecordedValues) ? 0 : 1;
 
@@ -338,9 +339,6 @@ int main(int argc, char** argv)
 
     PelmoraGraph& window = Form<PelmoraGraph>();
     window.Show();
-    // Every redraw appends to the trace log: into the temporary folder, not
-    // the application folder.
-    SetApplicationFolder(dir.path());
     const long before = PeakResidentKb();
     OpenLogTable(path);
     const int64_t rows = LogsRecordset ? LogsRecordset->RecordCount() : 0;

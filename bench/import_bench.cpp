@@ -174,7 +174,7 @@ int ManyFiles(const BenchArguments& arguments, int argc, char** argv)
     DrawWindowsOffScreen();
     QApplication app(argc, argv);
     QTemporaryDir dir;
-    if (!UseCopyOfApplicationFolder(dir.path()))
+    if (!UseCopyOfShippedFiles(dir.path()))
         return 1;
     SetMessageHook([](const MessageRequest& request) {
         if (request.icon != MsgIcon::Information)
@@ -231,8 +231,8 @@ int main(int argc, char** argv)
     const QString appFolder = dir.filePath(QStringLiteral("app"));
     QDir().mkpath(appFolder + QStringLiteral("/DB"));
     QDir().mkpath(appFolder + QStringLiteral("/DATA/archive"));
-    QFile::copy(QStringLiteral(PELMO_APP_DIR "/DB/proto97.mdb"), appFolder + QStringLiteral("/DB/proto97.mdb"));
-    QFile::copy(QStringLiteral(PELMO_APP_DIR "/IT.lan"), appFolder + QStringLiteral("/IT.lan"));
+    QFile::copy(QStringLiteral(PELMO_SHIPPED_DIR "/DB/proto97.mdb"), appFolder + QStringLiteral("/DB/proto97.mdb"));
+    QFile::copy(QStringLiteral(PELMO_SHIPPED_DIR "/IT.lan"), appFolder + QStringLiteral("/IT.lan"));
     SetApplicationFolder(appFolder);
     Funzioni::InitDefaults();
     Funzioni::CodiceLingua = QStringLiteral("IT");

@@ -187,11 +187,12 @@ int main(int argc, char** argv)
         arguments.Refuse(QStringLiteral("--write needs the database to write"));
     DrawWindowsOffScreen();
     QApplication app(argc, argv);
-    UseApplicationFolder(QStringLiteral(PELMO_APP_DIR));
+    QTemporaryDir dir;
+    if (!UseCopyOfShippedFiles(dir.filePath(QStringLiteral("app"))))
+        return 1;
     if (writeOnly)
         return WriteMonth(arguments.Text(0));
 
-    QTemporaryDir dir;
     const QString path = arguments.Text(0, dir.filePath(QStringLiteral("month.mdb")));
     if (arguments.Text(0).isEmpty()) {
         const std::optional<double> seconds = RunThisProgram({QStringLiteral("--write"), path});

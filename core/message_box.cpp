@@ -1,5 +1,6 @@
 #include "message_box.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
 
@@ -28,7 +29,37 @@ QMessageBox::Icon ToQtIcon(MsgIcon icon)
     return QMessageBox::NoIcon;
 }
 
+QMessageBox::StandardButtons ToQtButtons(MsgButtons buttons)
+{
+    switch (buttons) {
+    case MsgButtons::OkCancel:
+        return QMessageBox::Ok | QMessageBox::Cancel;
+    case MsgButtons::RetryCancel:
+        return QMessageBox::Retry | QMessageBox::Cancel;
+    case MsgButtons::Ok:
+        break;
+    }
+    return QMessageBox::Ok;
+}
+
+MsgResult FromQtButton(int button)
+{
+    switch (button) {
+    case QMessageBox::Ok:
+        return MsgResult::Ok;
+    case QMessageBox::Retry:
+        return MsgResult::Retry;
+    default:
+        return MsgResult::Cancel;
+    }
+}
+
 } // namespace
+
+MsgResult DefaultAnswer(MsgButtons buttons)
+{
+    return buttons == MsgButtons::RetryCancel ? MsgResult::Retry : MsgResult::Ok;
+}
 
 void SetMessageHook(MessageHook hook) { Hook() = std::move(hook); }
 
@@ -37,8 +68,12 @@ MsgResult ShowMessage(const QString& text, MsgIcon icon, MsgButtons buttons, con
     if (Hook())
         return Hook()({text, icon, buttons, title});
 
-    QMessageBox box(ToQtIcon(icon), title, text,
-                    buttons == MsgButtons::OkCancel ? QMessageBox::Ok | QMessageBox::Cancel : QMessageBox::Ok,
-                    QApplication::activeWindow());
-    return box.exec() == QMessageBox::Ok ? MsgResult::Ok : MsgResult::Cancel;
+    QMessageBox box(ToQtIcon(icon), title, text, ToQtButtons(buttons), QApplication::activeWindow());
+    if (buttons == MsgButtons::RetryCancel) {
+        // Qt's own captions would be English.
+        box.button(QMessageBox::Retry)->setText(QStringLiteral("Riprova"));
+        box.button(QMessageBox::Cancel)->setText(QStringLiteral("Annulla"));
+        box.setDefaultButton(QMessageBox::Retry);
+    }
+    return FromQtButton(box.exec());
 }

@@ -8,8 +8,12 @@
 // can answer them (the tests do, without blocking) and check their texts.
 
 enum class MsgIcon { None, Information, Exclamation, Critical, Question };
-enum class MsgButtons { Ok, OkCancel };
-enum class MsgResult { Ok, Cancel };
+enum class MsgButtons { Ok, OkCancel, RetryCancel };
+enum class MsgResult { Ok, Cancel, Retry };
+
+// The answer of the box's default button, the one Enter presses: OK, or
+// Riprova on a box that offers Riprova and Annulla.
+MsgResult DefaultAnswer(MsgButtons buttons);
 
 inline const QString kAppTitle = QStringLiteral("Pelmoravin");
 

@@ -11,7 +11,10 @@
 // What one import did.
 struct ImportTotals {
     int64_t records = 0;     // records stored
-    int64_t lostRecords = 0; // read as stored, then lost with a transaction the database could not commit
+    // Data lines that the database did not keep: lost with a transaction it
+    // could not commit, or read after the user gave up waiting for another
+    // program's lock.
+    int64_t lostRecords = 0;
     double errorLines = 0;   // ErrorLineCount: lines reported, recording headers and lost records included
     int trips = 0;         // recording headers met
     int files = 0;         // files read
@@ -29,7 +32,7 @@ inline constexpr qsizetype kListLineChars = 17;
 // The bytes of a line that hold its first kListLineChars characters.
 inline constexpr std::size_t kListLineBytes = kListLineChars * 4;
 QString FileListLine(std::string_view lastLine, int fileNumber);
-// The report line of the records of one file that were lost, and why.
+// The report line of the records of one file that were not stored, and why.
 QString LostRecordsStatus(int64_t lostRecords, const QString& reason);
 // The box at the end of an import: the "import finished" text, the counts,
 // the records lost when there were any, and the note when there is one.

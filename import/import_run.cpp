@@ -8,9 +8,11 @@
 #include "core/conversions.h"
 #include "core/file_utils.h"
 #include "core/language.h"
+#include "core/store/db_lock_wait.h"
 #include "core/store/log_table.h"
 #include "core/message_box.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -41,8 +43,8 @@ void TellStopped(const QString& why, const ImportJob& job)
 
 class ImportRunner {
 public:
-    ImportRunner(const ImportJob& job, ImportProgress& progress, ImportReportFile& report)
-        : job_(job), progress_(progress), report_(report)
+    ImportRunner(const ImportJob& job, ImportProgress& progress, ImportReportFile& report, const LogWriteBatch& batch)
+        : job_(job), progress_(progress), report_(report), batch_(batch)
     {
     }
 
@@ -65,6 +67,7 @@ public:
             if (reader.Failed())
                 Report(kStatusUnreadableFile + reader.ErrorString(), path);
         }
+        AccountUnstoredLines();
         fileListEntry_ = FileListLine(lastLineStart_, index + 1);
         progress_.FileDone(fileListEntry_);
         return report_.Ok();
@@ -101,6 +104,19 @@ public:
         return true;
     }
 
+    // The data lines of the current file read once the user gave up waiting
+    // for another program's lock: none was stored. One report line says how
+    // many and why; they count as errors, not as records.
+    void AccountUnstoredLines()
+    {
+        const int64_t unstored = std::exchange(linesNotStored_, 0);
+        if (unstored == 0)
+            return;
+        Report(LostRecordsStatus(unstored, LockWait::GaveUpReason()), FilePathText(currentFile_));
+        totals_.errorLines += static_cast<double>(unstored - 1); // Report counted the line itself
+        totals_.lostRecords += unstored;
+    }
+
     const ImportTotals& Totals() const { return totals_; }
     const QString& FileListEntry() const { return fileListEntry_; }
 
@@ -112,6 +128,8 @@ private:
             ++recordingIndex_;
             ++totals_.records;
             ++keptRecords_[currentFile_];
+        } else if (kind == LoggerLineKind::DataLine && batch_.GaveUp()) {
+            ++linesNotStored_;
         } else {
             if (kind != LoggerLineKind::ColumnHeader)
                 Report(status_, path);
@@ -156,12 +174,14 @@ private:
     const ImportJob& job_;
     ImportProgress& progress_;
     ImportReportFile& report_;
+    const LogWriteBatch& batch_;
     ImportTotals totals_;
     // Per file, its records stored and not lost since.
     std::vector<int64_t> keptRecords_ = std::vector<int64_t>(job_.files.size());
     int currentFile_ = -1;
     int64_t lostSeen_ = LogRowsLost();
     int64_t committedRecords_ = 0;
+    int64_t linesNotStored_ = 0; // of the current file, once the user gave up waiting
     QString status_;
     float recordingIndex_ = 0;
     int activity_ = 0;
@@ -171,16 +191,20 @@ private:
     Clock::time_point lastYield_; // long ago: the run yields as its first file opens
 };
 
-// The database of the vehicle and year, made from the template when missing.
-// Empty when it could not be made (the user has been told); the note tells of
-// a template taken in place of an unknown TipoDB.
-QString EnsureLogDatabase(const ImportJob& job, QString& note)
+struct LogDatabase {
+    QString path;     // empty when it could not be made (the user has been told)
+    QString madeFrom; // the template this run made it from; empty for one that existed
+};
+
+// The database of the vehicle and year, made from the template when missing;
+// the note tells of a template taken in place of an unknown TipoDB.
+LogDatabase EnsureLogDatabase(const ImportJob& job, QString& note)
 {
     const QString fileName = job.logDbName + QStringLiteral(".mdb");
     // The name as the folder stores it, whatever the letter case of the plate.
     const QString found = FindFileInFolder(job.dataFolder, fileName);
     if (!found.isEmpty())
-        return job.dataFolder + found;
+        return {job.dataFolder + found, {}};
 
     const QString path = job.dataFolder + fileName;
     const bool knownFormat = job.tipoDB >= 0 && job.tipoDB <= 2;
@@ -197,7 +221,20 @@ QString EnsureLogDatabase(const ImportJob& job, QString& note)
                QStringLiteral(" non previsto: il database è stato creato dal modello ") +
                QFileInfo(templatePath).fileName() + u'.';
     }
-    return path;
+    return {path, templatePath};
+}
+
+// A database just made from a template that does not open tells of the
+// template: the copy goes, so that once the template is mended the next
+// import makes the database anew.
+void DropUnusableCopy(const LogDatabase& db, const QString& whyNot, const ImportJob& job)
+{
+    const QString fate = QFile::remove(db.path)
+                             ? QStringLiteral("è stato rimosso.")
+                             : QStringLiteral("non si è potuto rimuovere: cancellarlo prima di importare di nuovo.");
+    TellStopped(QStringLiteral("Il modello ") + db.madeFrom + QStringLiteral(" non è utilizzabile: ") + whyNot +
+                    QStringLiteral("\r\nIl database ") + db.path + QStringLiteral(" creato da esso ") + fate,
+                job);
 }
 
 } // namespace
@@ -209,12 +246,22 @@ ImportResult RunImport(const ImportJob& job, ImportProgress& progress)
     result.reportPath = job.dataFolder + job.logDbName + QStringLiteral(".txt");
 
     QString note;
-    const QString dbPath = EnsureLogDatabase(job, note);
-    if (dbPath.isEmpty())
+    const LogDatabase db = EnsureLogDatabase(job, note);
+    if (db.path.isEmpty())
         return result;
-    result.logDbPath = dbPath;
-    if (!Funzioni::OpenLogTable(dbPath)) {
-        TellStopped(QStringLiteral("Impossibile aprire il database ") + dbPath + u'.', job);
+    result.logDbPath = db.path;
+
+    // From the open to the close, another program's lock is waited out with
+    // the window served.
+    LogWriteBatch batch(std::chrono::seconds(1), LogWriteBatch::kNoRowLimit, [&progress] { progress.Waiting(); });
+    QString whyNot;
+    // Given up waiting at the open, the run still reads every line, to say
+    // how many were not stored.
+    if (!Funzioni::OpenLogTable(db.path, &whyNot) && !batch.GaveUp()) {
+        if (db.madeFrom.isEmpty())
+            TellStopped(QStringLiteral("Impossibile aprire il database ") + db.path + QStringLiteral(": ") + whyNot, job);
+        else
+            DropUnusableCopy(db, whyNot, job);
         return result;
     }
     ImportReportFile report(result.reportPath);
@@ -226,19 +273,18 @@ ImportResult RunImport(const ImportJob& job, ImportProgress& progress)
 
     const int fileCount = static_cast<int>(job.files.size());
     progress.RunStarted(fileCount);
-    report.WriteHeader(job.importTime, dbPath);
-    ImportRunner runner(job, progress, report);
+    report.WriteHeader(job.importTime, db.path);
+    ImportRunner runner(job, progress, report, batch);
     bool reportWritten = true;
-    {
-        LogWriteBatch batch;
-        for (int i = 0; i < fileCount && reportWritten; ++i) {
-            reportWritten = runner.ImportFile(i);
-            if (runner.WorthACommit())
-                batch.Commit();
+    for (int i = 0; i < fileCount && reportWritten; ++i) {
+        reportWritten = runner.ImportFile(i);
+        if (runner.WorthACommit()) {
+            batch.Commit();
+            runner.AccountLostRecords();
         }
     }
     Funzioni::CloseLogTable();
-    // Rows still pending at the end, after the user gave up retrying.
+    // Rows still pending at the close, after the user gave up waiting.
     runner.AccountLostRecords();
     reportWritten = reportWritten && report.Ok();
     result.fileListEntry = runner.FileListEntry();
@@ -250,12 +296,19 @@ ImportResult RunImport(const ImportJob& job, ImportProgress& progress)
 
     result.totals = runner.Totals();
     result.totals.files = fileCount;
-    if (!job.oddEntries.isEmpty()) {
+    const auto addNote = [&note](const QString& text) {
         if (!note.isEmpty())
             note += QStringLiteral("\r\n");
-        note += QStringLiteral("Lasciati nella cartella del logger, perché non sono file da importare:\r\n") +
-                job.oddEntries;
+        note += text;
+    };
+    if (batch.GaveUp()) {
+        addNote(QStringLiteral("Il database era in uso da un altro programma e l'attesa è stata annullata: importare di "
+                               "nuovo la cartella ") +
+                job.importFolder + QStringLiteral(" per completare i dati."));
     }
+    if (!job.oddEntries.isEmpty())
+        addNote(QStringLiteral("Lasciati nella cartella del logger, perché non sono file da importare:\r\n") +
+                job.oddEntries);
     ShowMessage(ImportSummaryText(LanguageText(2006), result.totals, note),
                 result.totals.lostRecords > 0 ? MsgIcon::Exclamation : MsgIcon::Information);
     report.WriteTotals(result.totals);

@@ -33,6 +33,9 @@ public:
     // activity: 0 to 100, one step per line read.
     virtual void Yield(int /*activity*/) {}
     virtual void FileDone(const QString& /*listLine*/) {}
+    // The run waits for another program to let go of the database: called
+    // about every 20 ms meanwhile, so the window keeps answering.
+    virtual void Waiting() {}
 };
 
 struct ImportResult {
@@ -49,5 +52,9 @@ struct ImportResult {
 // line not stored, shows the summary and writes the totals to the report. A
 // template that cannot be copied, a database that cannot be opened or a report
 // that cannot be written stops the run with a message; every record stored
-// until then stays stored.
+// until then stays stored. A database that the run has just made from a
+// template and that does not open is removed, and the template named.
+// Another program's lock on the database is waited out, with Waiting called
+// meanwhile; when the user gives up waiting, the run stores nothing more but
+// reads on, and reports per file how many data lines were not stored.
 ImportResult RunImport(const ImportJob& job, ImportProgress& progress);

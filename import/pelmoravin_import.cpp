@@ -326,3 +326,7 @@ void PelmoravinImport::Yield(int activity)
 }
 
 void PelmoravinImport::FileDone(const QString& listLine) { Lst_File->addItem(listLine); }
+
+// The progress stays as it was; the busy guard refuses whatever would touch
+// the log table meanwhile.
+void PelmoravinImport::Waiting() { QCoreApplication::processEvents(); }

@@ -86,6 +86,7 @@ private:
     void FileStarted(int index) override;
     void Yield(int activity) override;
     void FileDone(const QString& listLine) override;
+    void Waiting() override;
 
     bool running_ = false;
     std::vector<FileName> movedFiles_;

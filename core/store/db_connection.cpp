@@ -1,5 +1,6 @@
 #include "db_connection.h"
 
+#include "db_lock_wait.h"
 #include "record_set.h"
 
 #include <QFileInfo>
@@ -8,8 +9,8 @@
 
 namespace {
 
-// Another process writing the same file (a second copy of the program) makes
-// us wait this long before a write gives up.
+// Without a LockWait, another program holding the file makes a statement
+// wait this long before it gives up.
 constexpr int kBusyTimeoutMs = 2000;
 
 } // namespace
@@ -33,9 +34,9 @@ DbResult Connection::Open(const QString& path)
     // A misspelt name in double quotes must fail, not turn into a text.
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DML, 0, nullptr);
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
-    sqlite3_busy_timeout(db, kBusyTimeoutMs);
     db_ = db;
     path_ = path;
+    SetLockWait(nullptr);
     return {};
 }
 
@@ -44,12 +45,31 @@ void Connection::Close()
     while (!recordsets_.empty())
         recordsets_.back()->Close();
     begin_ = {};
+    beginWrite_ = {};
     readLock_ = {};
     commit_ = {};
     rollback_ = {};
     sqlite3_close_v2(db_);
     db_ = nullptr;
+    lockWait_ = nullptr;
     path_.clear();
+}
+
+void Connection::SetLockWait(LockWait* wait)
+{
+    lockWait_ = wait;
+    if (!db_)
+        return;
+    if (wait)
+        sqlite3_busy_handler(db_, &Connection::OnBusy, this);
+    else
+        sqlite3_busy_timeout(db_, kBusyTimeoutMs);
+}
+
+int Connection::OnBusy(void* connection, int attempts)
+{
+    auto* self = static_cast<Connection*>(connection);
+    return self->lockWait_->KeepWaiting(attempts, self->path_) ? 1 : 0;
 }
 
 DbResult Connection::Run(Statement& statement, const char* sql)
@@ -67,6 +87,7 @@ DbResult Connection::Run(Statement& statement, const char* sql)
 }
 
 DbResult Connection::Begin() { return Run(begin_, "BEGIN"); }
+DbResult Connection::BeginWrite() { return Run(beginWrite_, "BEGIN IMMEDIATE"); }
 DbResult Connection::BeginRead()
 {
     if (DbResult began = Begin(); !began)

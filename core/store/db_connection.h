@@ -7,6 +7,7 @@
 
 #include <vector>
 
+class LockWait;
 class Recordset;
 
 // One open database file (a SQLite file under the program's ".mdb" names).
@@ -29,12 +30,22 @@ public:
     // An explicit transaction groups many writes into one commit; rows written
     // inside it are readable on this connection at once, by others after Commit.
     DbResult Begin();
+    // Begins a transaction that takes the file's write lock at once, so that
+    // a lock another program holds is met here, where it can be waited out:
+    // a transaction that has read and then finds the file locked for its
+    // first write fails at once, whatever the wait.
+    DbResult BeginWrite();
     // Begins a transaction that starts reading at once: until Commit, it reads
     // one committed state of the file, whatever others try to commit.
     DbResult BeginRead();
     DbResult Commit();
     DbResult Rollback();
     bool InTransaction() const;
+
+    // From now until the connection closes, a lock that another program
+    // holds on the file is waited out by `wait` (not owned; null takes it
+    // away). Without one, a statement gives up after a short wait.
+    void SetLockWait(LockWait* wait);
 
     struct ColumnInfo {
         QString name;
@@ -51,11 +62,14 @@ private:
     DbResult Run(Statement& statement, const char* sql);
     void Attach(Recordset* recordset);
     void Detach(Recordset* recordset);
+    static int OnBusy(void* connection, int attempts);
 
     sqlite3* db_ = nullptr;
+    LockWait* lockWait_ = nullptr;
     QString path_;
     std::vector<Recordset*> recordsets_;
     Statement begin_;
+    Statement beginWrite_;
     Statement readLock_;
     Statement commit_;
     Statement rollback_;

@@ -2,8 +2,8 @@
 
 #include "core/app_folder.h"
 #include "core/conversions.h"
+#include "db_lock_wait.h"
 #include "db_messages.h"
-#include "core/message_box.h"
 
 #include <array>
 #include <set>
@@ -38,13 +38,13 @@ struct WriterState {
     int64_t rowsLost = 0;          // over the process's life
     QString lossReason;            // of the last failure that lost rows
     QString rowFailure;            // why AddLogRecord last refused a row; empty for a duplicate
-    int32_t lastCommitError = 0;   // of the last failed commit; 0 after a good one
     int64_t rowsSinceAttempt = 0;
     Clock::time_point lastAttempt;
     // Set once a failure has rolled a transaction back: from then on each row
     // is committed on its own, so no further row reported stored is lost.
     bool rowByRow = false;
     std::set<int32_t> told;
+    std::unique_ptr<LockWait> lockWait; // of the outermost batch
 };
 
 WriterState& Writer()
@@ -74,8 +74,26 @@ bool Repeats(int32_t number)
     }
 }
 
+// The user, asked after a long wait for another program's lock, chose to
+// stop writing.
+bool WriterGaveUp()
+{
+    const std::unique_ptr<LockWait>& wait = Writer().lockWait;
+    return wait && wait->GaveUp();
+}
+
+// What stopped a write: once the user gave up waiting, the lock.
+QString FailureText(const DbError& error)
+{
+    return WriterGaveUp() ? LockWait::GaveUpReason() : error.description;
+}
+
 void TellFailure(const DbError& error)
 {
+    // The user has just chosen to stop writing: the writer says what was not
+    // stored, without a box for each failure that follows.
+    if (WriterGaveUp())
+        return;
     if (Repeats(error.number) && !Writer().told.insert(error.number).second)
         return;
     ShowDatabaseError(error);
@@ -86,7 +104,7 @@ void TellFailure(const DbError& error)
 void TellFailure(DbError error, int64_t lostRows)
 {
     if (lostRows > 0) {
-        Writer().lossReason = error.description;
+        Writer().lossReason = FailureText(error);
         error.description += QStringLiteral(" (%1 record non salvati)").arg(lostRows);
         Writer().told.erase(error.number);
     }
@@ -117,36 +135,17 @@ bool CommitRows()
     // Timed from the attempt's end: a commit that waited for a busy file
     // must not make every following row wait again.
     writer.lastAttempt = Clock::now();
-    writer.lastCommitError = committed ? 0 : committed.Error().number;
     if (!committed) {
-        // A transaction still open (the file busy) is tried again later.
+        // A commit whose lock the user gave up waiting for keeps its
+        // transaction open: its rows go now. One left open by another
+        // failure is tried again later.
+        if (WriterGaveUp() && LogsConnection->InTransaction())
+            (void)LogsConnection->Rollback();
         TellFailure(committed.Error(), RowsLostIfRolledBack());
         return false;
     }
     writer.rowsInTransaction = 0;
     return true;
-}
-
-// Another program reading the file holds the commit off for as long as it
-// reads; the rows already reported stored are given up only when the user
-// says so.
-bool CommitWhileTheUserRetries()
-{
-    auto busy = [] {
-        const int32_t code = Writer().lastCommitError & 0xFF;
-        return code == SQLITE_BUSY || code == SQLITE_LOCKED;
-    };
-    while (LogsConnection->InTransaction() && busy()) {
-        const QString question = QStringLiteral("Il database ") + LogsConnection->Path() +
-                                 QStringLiteral(" è in uso da un altro programma: %1 record non sono ancora salvati."
-                                                "\r\nOK per riprovare, Annulla per rinunciare a questi record.")
-                                     .arg(Writer().rowsInTransaction);
-        if (ShowMessage(question, MsgIcon::Exclamation, MsgButtons::OkCancel) != MsgResult::Ok)
-            return false;
-        if (CommitRows())
-            return true;
-    }
-    return !LogsConnection->InTransaction();
 }
 
 bool CommitDue()
@@ -156,12 +155,10 @@ bool CommitDue()
 }
 
 // Closes the table, committing its pending rows; a transaction still open
-// after a failed commit (and the user's retries) is rolled back with the
-// connection, and told.
+// after a failed commit is rolled back with the connection, and told.
 void CloseLog()
 {
-    if (LogsConnection && LogsConnection->InTransaction() && !CommitRows() && LogsConnection->InTransaction() &&
-        !CommitWhileTheUserRetries()) {
+    if (LogsConnection && LogsConnection->InTransaction() && !CommitRows() && LogsConnection->InTransaction()) {
         (void)LogsConnection->Rollback();
         TellFailure(DbError{SQLITE_ABORT, QStringLiteral("chiusura del database")}, RowsLostIfRolledBack());
     }
@@ -200,21 +197,28 @@ bool HasUsableLogsTable(Connection& connection, QString& reason)
     return true;
 }
 
-bool OpenLog(const QString& dbPath, std::optional<KeyRange> span, LogFieldSet readFields)
+bool OpenLog(const QString& dbPath, std::optional<KeyRange> span, LogFieldSet readFields, QString* whyNot)
 {
     CloseLog();
     auto connection = std::make_unique<Connection>();
     QString reason;
-    if (DbResult opened = connection->Open(dbPath); !opened)
+    if (DbResult opened = connection->Open(dbPath); !opened) {
         reason = opened.Error().description;
-    else
+    } else {
+        connection->SetLockWait(Writer().lockWait.get());
         HasUsableLogsTable(*connection, reason);
+    }
     auto recordset = std::make_unique<Recordset>(*connection);
     if (reason.isEmpty())
         if (DbResult opened = recordset->Open(LogTableSource(span, std::move(readFields))); !opened)
             reason = opened.Error().description;
     if (!reason.isEmpty()) {
-        ShowCannotOpenDatabase(dbPath, reason);
+        if (WriterGaveUp())
+            reason = LockWait::GaveUpReason();
+        if (whyNot)
+            *whyNot = reason;
+        else
+            ShowCannotOpenDatabase(dbPath, reason);
         return false;
     }
     recordset->SetReadErrorHandler([](const DbError& error) { TellFailure(error); });
@@ -287,26 +291,30 @@ LogRecord ReadLogRecord(const Recordset& logs)
 
 namespace Funzioni {
 
-bool OpenLogTable(const QString& dbPath) { return OpenLog(dbPath, std::nullopt, std::nullopt); }
+bool OpenLogTable(const QString& dbPath, QString* whyNot) { return OpenLog(dbPath, std::nullopt, std::nullopt, whyNot); }
 
 bool OpenLogTableRange(const QString& dbPath, DateTime dateFrom, DateTime dateTo, LogFieldSet readFields)
 {
-    return OpenLog(dbPath, KeyRange{dateFrom.Seconds(), dateTo.Seconds()}, std::move(readFields));
+    return OpenLog(dbPath, KeyRange{dateFrom.Seconds(), dateTo.Seconds()}, std::move(readFields), nullptr);
 }
 
 void CloseLogTable() { CloseLog(); }
 
 int16_t AddLogRecord(const LogRecord& record)
 {
+    WriterState& writer = Writer();
+    if (WriterGaveUp()) {
+        writer.rowFailure = LockWait::GaveUpReason();
+        return 1;
+    }
     if (!LogsRecordset) {
-        Writer().rowFailure = NotOpenError().description;
+        writer.rowFailure = NotOpenError().description;
         TellFailure(NotOpenError());
         return 1;
     }
-    WriterState& writer = Writer();
     if (writer.batchDepth > 0 && !writer.rowByRow && !LogsConnection->InTransaction()) {
-        if (DbResult began = LogsConnection->Begin(); !began) {
-            writer.rowFailure = began.Error().description;
+        if (DbResult began = LogsConnection->BeginWrite(); !began) {
+            writer.rowFailure = FailureText(began.Error());
             TellFailure(began.Error());
             return 1;
         }
@@ -336,7 +344,7 @@ int16_t AddLogRecord(const LogRecord& record)
         writer.rowFailure.clear();
         return 1;
     }
-    writer.rowFailure = added.Error().description;
+    writer.rowFailure = FailureText(added.Error());
     // The message waits for the user: the rows before it are committed first.
     const int64_t lost = RowsLostIfRolledBack();
     if (writer.rowsInTransaction > 0)
@@ -353,19 +361,30 @@ QString LogRowsLostReason() { return Writer().lossReason; }
 
 QString LastLogRecordFailure() { return Writer().rowFailure; }
 
-LogWriteBatch::LogWriteBatch(std::chrono::milliseconds maxAge, int64_t maxRows)
+LogWriteBatch::LogWriteBatch(std::chrono::milliseconds maxAge, int64_t maxRows,
+                             std::function<void()> serveWhileWaiting)
 {
     WriterState& writer = Writer();
     if (writer.batchDepth++ == 0) {
         writer.maxRows = maxRows;
         writer.maxAge = maxAge;
+        writer.lockWait = std::make_unique<LockWait>(std::move(serveWhileWaiting));
+        if (LogsConnection)
+            LogsConnection->SetLockWait(writer.lockWait.get());
     }
 }
 
 LogWriteBatch::~LogWriteBatch()
 {
-    if (--Writer().batchDepth == 0)
-        CommitRows();
+    WriterState& writer = Writer();
+    if (--writer.batchDepth > 0)
+        return;
+    CommitRows();
+    if (LogsConnection)
+        LogsConnection->SetLockWait(nullptr);
+    writer.lockWait.reset();
 }
 
 bool LogWriteBatch::Commit() { return CommitRows(); }
+
+bool LogWriteBatch::GaveUp() const { return WriterGaveUp(); }

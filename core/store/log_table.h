@@ -8,6 +8,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <memory>
 #include <optional>
@@ -47,9 +48,10 @@ extern std::unique_ptr<Recordset> LogsRecordset;
 // Opens the database and the recordset on all its rows, or on the rows from
 // dateFrom to dateTo with both seconds included, replacing the table open
 // before; the current row is the first. A missing file, a file that is not a
-// database or one without a usable table Logs is told to the user and gives
-// false, with no table open; no file is ever created.
-bool OpenLogTable(const QString& dbPath);
+// database or one without a usable table Logs gives false, with no table
+// open, and is told to the user, or given in whyNot when the caller tells
+// it; no file is ever created.
+bool OpenLogTable(const QString& dbPath, QString* whyNot = nullptr);
 bool OpenLogTableRange(const QString& dbPath, DateTime dateFrom, DateTime dateTo,
                        LogFieldSet readFields = std::nullopt);
 // Commits the rows still pending, closes the recordset, then the connection.
@@ -59,10 +61,21 @@ void CloseLogTable();
 // for the same second is refused silently. Any other failure shows
 // "Errore Database, comunicare Err: " with its description; a failure that
 // will repeat for every row (disk full, read-only file, I/O error, no table
-// open) is shown once per open table.
+// open) is shown once per open table. Inside a batch whose user gave up
+// waiting for another program's lock, every row is refused silently.
 int16_t AddLogRecord(const LogRecord& record);
 
 } // namespace Funzioni
+
+// Rows that AddLogRecord reported stored and a failed commit then lost with
+// its transaction, counted over the process's life; a writer that counts its
+// stored rows takes the growth of this off its count.
+int64_t LogRowsLost();
+// The description of the last failure that lost rows.
+QString LogRowsLostReason();
+// Why AddLogRecord last refused a row (a full disk, a read-only file, ...);
+// empty when that row was refused as a second record for its second.
+QString LastLogRecordFailure();
 
 // Held by a long writer (the import) around its AddLogRecord calls: the rows
 // go into the database in transactions instead of one commit each. A
@@ -70,26 +83,27 @@ int16_t AddLogRecord(const LogRecord& record);
 // (checked at each row), at Commit (the writer calls it at each file end),
 // when the last batch ends and when the table closes. A crash loses at most
 // the rows of the last second; the database holds every committed row. Rows
-// are readable on the open connection before their commit. Batches may nest;
-// the outermost one's limits hold.
-// Rows that AddLogRecord reported stored and a failed commit then lost with
-// its transaction, counted over the process's life; a writer that counts its
-// stored rows takes the growth of this off its count.
-int64_t LogRowsLost();
-// The database's description of the last failure that lost rows.
-QString LogRowsLostReason();
-// Why AddLogRecord last refused a row (a full disk, a read-only file, ...);
-// empty when that row was refused as a second record for its second.
-QString LastLogRecordFailure();
-
+// are readable on the open connection before their commit.
+// While a batch is held, a lock that another program holds on the database
+// is waited out (LockWait, with serveWhileWaiting run between the steps)
+// at every open, row, commit and close of the log table, so no row is lost
+// to it; once the user gives up waiting (GaveUp), AddLogRecord refuses every
+// row at once, and the rows of a transaction that could not be committed are
+// rolled back and counted in LogRowsLost, with no message: the writer says
+// what was not stored. Batches may nest; the outermost one's limits and wait
+// hold.
 class LogWriteBatch {
 public:
     static constexpr int64_t kNoRowLimit = std::numeric_limits<int64_t>::max();
-    explicit LogWriteBatch(std::chrono::milliseconds maxAge = std::chrono::seconds(1), int64_t maxRows = kNoRowLimit);
+    explicit LogWriteBatch(std::chrono::milliseconds maxAge = std::chrono::seconds(1), int64_t maxRows = kNoRowLimit,
+                           std::function<void()> serveWhileWaiting = {});
     ~LogWriteBatch();
     LogWriteBatch(const LogWriteBatch&) = delete;
     LogWriteBatch& operator=(const LogWriteBatch&) = delete;
 
     // False, after telling the user, when the rows could not be committed.
     bool Commit();
+    // The user chose Annulla when asked after a long wait for another
+    // program's lock: nothing more is written.
+    bool GaveUp() const;
 };

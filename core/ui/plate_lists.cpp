@@ -112,6 +112,9 @@ void SetUpPlateList(QComboBox* combo, const QString& noPlateText, std::function<
     edit->setPalette(combo->palette());
     QObject::connect(edit, &QLineEdit::editingFinished, picks, &PlatePicks::OpenBracket);
     combo->setLineEdit(edit);
+    // The box would complete a typed plate from the entries, ignoring the
+    // letter case: "AB123C" would become "AB123CD" and be imported as it.
+    combo->setCompleter(nullptr);
     QObject::connect(edit, &QLineEdit::editingFinished, picks, &PlatePicks::CloseBracket);
     QObject::connect(combo, &QComboBox::activated, picks, &PlatePicks::Activated);
     combo->setInsertPolicy(QComboBox::NoInsert);

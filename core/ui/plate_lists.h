@@ -26,7 +26,8 @@ void RegisterPlateList(PlateList list, std::function<QComboBox*()> combo);
 // Makes a combo box a plate list showing its window's no-plate text, and
 // runs `chosen` (when given) each time the user picks a plate from the list:
 // a click or a keyboard selection in the opened list, or an arrow key on the
-// closed box. A plate may be typed into the box, but nothing else chooses:
-// not the typing, Enter, the focus leaving the box, nor the window closing or
-// going.
+// closed box. A plate may be typed into the box, and stays as typed, letter
+// case included (nothing completes it from the entries); but nothing else
+// chooses: not the typing, Enter, the focus leaving the box, nor the window
+// closing or going.
 void SetUpPlateList(QComboBox* combo, const QString& noPlateText, std::function<void()> chosen = {});

@@ -2,6 +2,7 @@
 #include "support/list_picking.h"
 
 #include "analysis/consumption/pelmora_analisi_consumi.h"
+#include "analysis/consumption/period_captions.h"
 #include "consumption/imported_logs.h"
 #include "consumption/log_fixture.h"
 #include "tools/loggergen/logger_generator.h"
@@ -17,10 +18,13 @@
 #include <QTest>
 
 #include <algorithm>
+#include <string>
 
 using namespace Funzioni;
 
 namespace {
+
+const QString kPlate = QStringLiteral("AB123CD");
 
 // The figures of the generated samples as the logger wrote them, worked out
 // here from the samples alone.
@@ -41,6 +45,9 @@ struct Expected {
 // The logger's no-data markers read as -1.
 double OrNoData(double value, double marker) { return value == marker ? -1 : value; }
 
+// A tank level as the analysis reads it back from the database.
+double LevelAsStored(double level) { return RoundHalfEven(static_cast<float>(level)); }
+
 Expected Work(const std::vector<LoggerRecording>& recordings, int speedLimit)
 {
     Expected e;
@@ -54,7 +61,7 @@ Expected Work(const std::vector<LoggerRecording>& recordings, int speedLimit)
             const double speed = OrNoData(v[kRoadSpeed], 40000);
             const double rpm = OrNoData(v[kEngineSpeed], 65535);
             const double flow = OrNoData(v[kFuelFlow], 40000);
-            const double tank = v[kTankLevel] == 26214 ? -1 : RoundHalfEven(static_cast<float>(v[kTankLevel]));
+            const double tank = v[kTankLevel] == 26214 ? -1 : LevelAsStored(v[kTankLevel]);
             if (e.records++ == 0)
                 e.first = sample.time;
             e.last = sample.time;
@@ -85,30 +92,38 @@ Expected Work(const std::vector<LoggerRecording>& recordings, int speedLimit)
     return e;
 }
 
-using ConsumptionEndToEndTest = AppFolderTest;
+class ConsumptionEndToEndTest : public AppFolderTest {
+protected:
+    // The generated files imported for the plate AB123CD, then the whole of
+    // its database analysed in the consumption window.
+    PelmoraAnalisiConsumi& ImportThenAnalyse(const LoggerOptions& options)
+    {
+        EXPECT_TRUE(ImportGeneratedLogs(PathIn("DATA/"), kPlate, options));
+        RegisterVehicles({kPlate});
+        Form<PelmoraAnalisiConsumi>().Show();
+        PelmoraAnalisiConsumi& w = Form<PelmoraAnalisiConsumi>();
+        PickFromList(w.Cmb_Targa, kPlate);
+        messages.clear();
+        QTest::mouseClick(w.Cmd_Analizza2, Qt::LeftButton);
+        EXPECT_TRUE(messages.empty()) << qPrintable(MessageTexts().join('\n'));
+        return w;
+    }
+};
 
 TEST_F(ConsumptionEndToEndTest, GeneratedLoggerFilesImportedThenAnalysedGiveTheFiguresOfTheSamples)
 {
-    const QString plate = QStringLiteral("AB123CD");
     LoggerOptions options;
     options.days = 2;
     options.tripsPerDay = 3;
     options.seed = 7;
-    ASSERT_TRUE(ImportGeneratedLogs(PathIn("DATA/"), plate, options));
-
     LivelloAllertVelocita = 80;
     LivelloAllertGasolio = 0;
     const Expected e = Work(GenerateLoggerRecordings(options), 80);
     ASSERT_GT(e.drops.size(), 10);
-    ASSERT_GT(e.rises.size(), 10);
+    // With no threshold: the first level, then each day's refuel; elsewhere the level only falls.
+    ASSERT_EQ(e.rises.size(), 1 + options.days);
 
-    RegisterVehicles({plate});
-    Form<PelmoraAnalisiConsumi>().Show();
-    PelmoraAnalisiConsumi& w = Form<PelmoraAnalisiConsumi>();
-    PickFromList(w.Cmb_Targa, plate);
-    messages.clear();
-    QTest::mouseClick(w.Cmd_Analizza2, Qt::LeftButton);
-    EXPECT_TRUE(messages.empty()) << qPrintable(MessageTexts().join('\n'));
+    PelmoraAnalisiConsumi& w = ImportThenAnalyse(options);
 
     const auto time = [](int64_t s) {
         return QStringLiteral("  %1h :  %2min :  %3sec").arg(s / 3600).arg(s % 3600 / 60).arg(s % 60);
@@ -134,7 +149,7 @@ TEST_F(ConsumptionEndToEndTest, GeneratedLoggerFilesImportedThenAnalysedGiveTheF
 
     const std::optional<QStringList> report = ReadTextLines(w.ReportFileName);
     ASSERT_TRUE(report);
-    EXPECT_EQ(report->constFirst().section(" Identificato da : ", 1), plate);
+    EXPECT_EQ(report->constFirst().section(" Identificato da : ", 1), kPlate);
     EXPECT_EQ(report->filter(QRegularExpression("^Viaggio : ")).size(), e.trips);
     EXPECT_EQ(report->filter(QRegularExpression("^Tempo Motore Acceso    : ")).size(), e.trips - 1);
     const QStringList totals = report->mid(report->size() - 10);
@@ -154,5 +169,58 @@ TEST_F(ConsumptionEndToEndTest, GeneratedLoggerFilesImportedThenAnalysedGiveTheF
     if (const QString shot = qEnvironmentVariable("PELMO_SCREENSHOT"); !shot.isEmpty())
         w.grab().save(shot);
 }
+
+struct JumpCase {
+    int days;
+    int tripsPerDay;
+    uint32_t seed;
+};
+
+class GeneratedTankJumpsTest : public ConsumptionEndToEndTest, public ::testing::WithParamInterface<JumpCase> {};
+
+// At the default threshold the two boxes hold each day's refuel and drop, at
+// the second the generator put them, with the levels around them, and nothing
+// else. The first level of the period, a fifth of a tank, is compared with 0
+// and stays below the threshold; on days of one trip, the first day's refuel
+// comes before the first record, whose level the generator too gives against 0.
+TEST_P(GeneratedTankJumpsTest, EachDaysRefuelAndSuddenDropAreListedWithTheLevelsAroundThem)
+{
+    LoggerOptions options;
+    options.days = GetParam().days;
+    options.tripsPerDay = GetParam().tripsPerDay;
+    options.seed = GetParam().seed;
+    ASSERT_EQ(LivelloAllertGasolio, 25);
+
+    QStringList refuels, drops;
+    int64_t records = 0; // before the recording
+    for (const LoggerRecording& recording : GenerateLoggerRecordings(options)) {
+        for (const TankLevelJump& jump : recording.jumps) {
+            const double before = LevelAsStored(jump.levelBefore);
+            const double after = LevelAsStored(jump.levelAfter);
+            if (jump.kind == TankLevelJump::Kind::Refuel) {
+                refuels << RefuelLine(jump.time, before, after);
+            } else {
+                const auto at = std::find_if(recording.samples.begin(), recording.samples.end(),
+                                             [&](const LoggerSample& s) { return s.time == jump.time; });
+                drops << AnomalyLine(jump.time, before, after, double(records + (at - recording.samples.begin()) + 1));
+            }
+        }
+        records += static_cast<int64_t>(recording.samples.size());
+    }
+    ASSERT_EQ(refuels.size(), options.days);
+    ASSERT_EQ(drops.size(), options.days);
+
+    PelmoraAnalisiConsumi& w = ImportThenAnalyse(options);
+    EXPECT_EQ(w.Txt_datecarico->toPlainText(), refuels.join('\n') + '\n');
+    EXPECT_EQ(w.Txt_datesospette->toPlainText(), drops.join('\n') + '\n');
+}
+
+// The walk-through's files; one trip a day; the generator's defaults.
+INSTANTIATE_TEST_SUITE_P(Generated, GeneratedTankJumpsTest,
+                         ::testing::Values(JumpCase{3, 2, 7}, JumpCase{2, 1, 5}, JumpCase{2, 3, 1}),
+                         [](const auto& info) {
+                             return std::to_string(info.param.days) + "Days" + std::to_string(info.param.tripsPerDay) +
+                                    "TripsSeed" + std::to_string(info.param.seed);
+                         });
 
 } // namespace

@@ -3,10 +3,12 @@
 
 #include "core/store/log_table.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTimer>
 
 namespace {
 
@@ -293,39 +295,57 @@ TEST_F(LogTableTest, AFullDiskIsToldOnceWithTheRowsItLost)
     EXPECT_EQ(QueryText(path, "PRAGMA integrity_check"), "ok");
 }
 
-// Another program reading the file holds the closing commit off: the rows
-// reported stored wait for the user, who retries or gives them up.
-TEST_F(LogTableTest, RowsHeldOffByAnotherReaderAreKeptWhileTheUserRetries)
+// Another connection holds a lock where the batch's writer meets it: at the
+// open, at the first row, at the commit. The writer waits it out, serving
+// its caller meanwhile, and loses nothing; no one is asked in so short a wait.
+TEST_F(LogTableTest, ABatchWaitsOutAnotherConnectionsLockAndServesItsCallerMeanwhile)
 {
-    for (const MsgResult answer : {MsgResult::Ok, MsgResult::Cancel}) {
-        SCOPED_TRACE(answer == MsgResult::Ok ? "retry" : "give up");
+    enum class Where { Open, FirstRow, Commit };
+    struct Case {
+        const char* name;
+        const char* lock;
+        Where where;
+    };
+    const Case cases[] = {
+        {"an exclusive lock met by the open", "BEGIN EXCLUSIVE", Where::Open},
+        {"another writer met by the first row", "BEGIN IMMEDIATE", Where::FirstRow},
+        {"a reader met by the commit", "BEGIN; SELECT count(*) FROM Logs", Where::Commit},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
         const int64_t before = RowCount(path);
-        sqlite3* reader = nullptr;
-        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &reader), SQLITE_OK);
-        ASSERT_EQ(sqlite3_exec(reader, "BEGIN; SELECT count(*) FROM Logs;", nullptr, nullptr, nullptr), SQLITE_OK);
-        QStringList questions;
-        SetMessageHook([&](const MessageRequest& m) {
-            if (m.buttons != MsgButtons::OkCancel)
-                return MsgResult::Ok;
-            questions << m.text;
-            if (answer == MsgResult::Ok)
-                sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
-            return answer;
-        });
-        ASSERT_TRUE(OpenLogTable(path));
+        sqlite3* other = nullptr;
+        ASSERT_EQ(sqlite3_open(path.toUtf8().constData(), &other), SQLITE_OK);
+        QTimer release;
+        release.setSingleShot(true);
+        QObject::connect(&release, &QTimer::timeout, [other] { sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr); });
+        const auto lockHere = [&](Where where) {
+            if (where != c.where)
+                return;
+            ASSERT_EQ(sqlite3_exec(other, c.lock, nullptr, nullptr, nullptr), SQLITE_OK);
+            release.start(1000);
+        };
+        int served = 0;
         {
-            LogWriteBatch batch(std::chrono::hours(1));
+            LogWriteBatch batch(std::chrono::hours(1), LogWriteBatch::kNoRowLimit, [&served] {
+                ++served;
+                QCoreApplication::processEvents();
+            });
+            lockHere(Where::Open);
+            ASSERT_TRUE(OpenLogTable(path));
+            lockHere(Where::FirstRow);
             for (int i = 0; i < 3; ++i)
                 ASSERT_EQ(AddLogRecord(SampleRecord(At(1, 1, 2013).AddSeconds(before + i), i)), 0);
+            lockHere(Where::Commit);
+            EXPECT_TRUE(batch.Commit());
+            EXPECT_FALSE(batch.GaveUp());
+            CloseLogTable();
         }
-        CloseLogTable();
-        sqlite3_exec(reader, "COMMIT", nullptr, nullptr, nullptr);
-        sqlite3_close(reader);
-        ASSERT_EQ(questions.size(), 1);
-        EXPECT_EQ(questions[0], "Il database " + path + " è in uso da un altro programma: 3 record non sono ancora "
-                                "salvati.\r\nOK per riprovare, Annulla per rinunciare a questi record.");
-        EXPECT_EQ(RowCount(path), answer == MsgResult::Ok ? before + 3 : before);
-        EXPECT_EQ(QueryText(path, "PRAGMA integrity_check"), "ok");
+        EXPECT_FALSE(release.isActive());
+        EXPECT_GT(served, 10);
+        sqlite3_close(other);
+        EXPECT_EQ(RowCount(path), before + 3);
+        EXPECT_TRUE(MessageTexts().isEmpty());
     }
 }
 

@@ -3,13 +3,19 @@
 
 #include "analysis/consumption/pelmora_analisi_consumi.h"
 #include "analysis/usage/pelmora_analisi_utilizzo2.h"
+#include "core/conversions.h"
 #include "core/settings.h"
+#include "core/store/log_table.h"
 #include "core/store/vehicle_registry.h"
 #include "core/ui/plate_lists.h"
 #include "graph/pelmora_graph.h"
+#include "import/archive_folder.h"
 #include "import/pelmoravin_import.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
 
@@ -143,6 +149,55 @@ TEST_F(PlateListInputTest, TheListStillChoosesAfterATypedPlateLostTheFocus)
         QTest::keyClick(PlateBox(window), Qt::Key_Tab);
         PickFromList(PlateBox(window), kPlate);
         EXPECT_EQ(MessageTexts(), QStringList{MissingDatabaseText()});
+    }
+}
+
+// Texts a person may type that an entry begins with, or equals but for the
+// letter case: each is the plate typed, never the entry.
+const char* const kTypedPlates[] = {"AB123C", "ab123cd", "zz9"};
+
+TEST_F(PlateListInputTest, ATypedPlateStaysAsTypedInEveryList)
+{
+    for (const PlateWindow& w : kWindows) {
+        for (const char* typed : kTypedPlates) {
+            for (Qt::Key end : {Qt::Key_Tab, Qt::Key_Return}) {
+                SCOPED_TRACE(testing::Message() << w.name << " " << typed << " key " << end);
+                Fresh();
+                QComboBox* box = PlateBox(w.open());
+                TypeInto(box, QString::fromLatin1(typed));
+                EXPECT_EQ(box->lineEdit()->text(), typed) << "while typing";
+                QTest::keyClick(box, end);
+                QCoreApplication::processEvents();
+                EXPECT_EQ(box->currentText(), typed);
+                EXPECT_EQ(box->currentIndex(), -1);
+            }
+        }
+    }
+}
+
+TEST_F(PlateListInputTest, TheImportFilesUnderThePlateTyped)
+{
+    const QString logger = PathIn("logger");
+    ASSERT_TRUE(QDir().mkpath(logger));
+    const int year = DateTime::Now().Year();
+    for (const char* typed : kTypedPlates) {
+        SCOPED_TRACE(typed);
+        const QString plate = QString::fromLatin1(typed);
+        QFile csv(logger + "/LOG_1.csv");
+        ASSERT_TRUE(csv.open(QIODevice::WriteOnly));
+        csv.write("17/06/2013 10:00:00,1,2,3,\r\n");
+        csv.close();
+        Fresh();
+        auto& window = static_cast<PelmoravinImport&>(Shown<PelmoravinImport>());
+        window.Dir->SetPath(logger);
+        TypeInto(window.Cmb_Targa, plate);
+        QTest::mouseClick(window.Cmd_Import, Qt::LeftButton);
+
+        EXPECT_TRUE(QFile::exists(PathIn("DATA/" + LogDatabaseName(plate, year) + ".mdb")));
+        EXPECT_TRUE(QDir(PathIn("DATA/" + ArchiveFolderName(plate, DateTime::Now(), 1))).exists());
+        for (const QString& registered : {kPlate, QStringLiteral("ZZ999ZZ")})
+            EXPECT_FALSE(QFile::exists(PathIn("DATA/" + LogDatabaseName(registered, year) + ".mdb")));
+        EXPECT_FALSE(QFile::exists(logger + "/LOG_1.csv"));
     }
 }
 

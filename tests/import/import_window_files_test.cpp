@@ -3,7 +3,6 @@
 
 #include "core/file_utils.h"
 
-#include <QDirIterator>
 #include <QLabel>
 #include <QProgressBar>
 #include <QScopeGuard>
@@ -71,17 +70,6 @@ int RemoveEntry(const char* path, const struct stat*, int, FTW*) { return ::remo
 void RemoveTree(const QString& folder)
 {
     ::nftw(QFile::encodeName(folder).constData(), RemoveEntry, 16, FTW_DEPTH | FTW_PHYS);
-}
-
-// Every folder and file under the folder open to any user.
-void OpenToEveryone(const QString& folder)
-{
-    ASSERT_EQ(::chmod(QFile::encodeName(folder).constData(), 0777), 0);
-    QDirIterator it(folder, QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext()) {
-        const QFileInfo entry(it.next());
-        ASSERT_EQ(::chmod(QFile::encodeName(entry.filePath()).constData(), entry.isDir() ? 0777 : 0666), 0);
-    }
 }
 
 TEST_F(ImportWindowTest, ThousandsOfFilesAreImportedWithOneListLineEachWhileTheWindowGoesOnAnswering)
@@ -188,7 +176,7 @@ TEST_F(ImportWindowTest, ALoggerFileThatCannotBeOpenedIsNamedAndLeftInTheLoggers
     // The program's import, run as a user for whom that one file is closed:
     // an unprivileged one when the tests run as root. A process of its own,
     // as a forked copy of this one could not paint.
-    OpenToEveryone(Folder());
+    ASSERT_TRUE(GiveToUnprivilegedUser(Folder().toStdString()));
     ASSERT_EQ(::chmod(FilePathBytes(key, locked).constData(), 0), 0);
     const QByteArray output = QFile::encodeName(PathIn("child_output.txt"));
     const QByteArray appFolder = QFile::encodeName(Folder());

@@ -1,6 +1,8 @@
 #include "import/logger_line_parser.h"
 #include "tools/loggergen/logger_files.h"
 
+#include "core/conversions.h"
+
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
@@ -8,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -123,8 +126,8 @@ TEST(LoggerGenerator, DataLooksLikeATrucksDay)
     LoggerOptions options = TwoDays();
     options.days = 1;
     const auto recordings = GenerateLoggerRecordings(options);
-    double km = 0, litres = 0, lastLevel = -1;
-    int refuels = 0, drops = 0, markers = 0, moving = 0;
+    double km = 0, litres = 0;
+    int markers = 0, moving = 0;
     DateTime lastTime;
     for (const auto& recording : recordings) {
         for (const auto& sample : recording.samples) {
@@ -138,20 +141,63 @@ TEST(LoggerGenerator, DataLooksLikeATrucksDay)
             markers += v[kStatusCount] == 65535 || v[kLineStatus] == 65535 || v[kTankLevel] == 26214 ||
                        v[kEngineSpeed] == 65535 || v[kRoadSpeed] == 40000 || v[kFuelFlow] == 40000;
             moving += v[kRoadSpeed] > 0 && v[kRoadSpeed] < 120;
-            if (v[kTankLevel] == 26214)
-                continue;
-            // Per second the level moves by a pump's or a leak's worth only at the refuel and the drop.
-            if (lastLevel >= 0 && v[kTankLevel] > lastLevel + 0.2)
-                ++refuels;
-            if (lastLevel >= 0 && v[kTankLevel] < lastLevel - 0.2)
-                ++drops;
-            lastLevel = v[kTankLevel];
         }
     }
-    EXPECT_GT(refuels, 10);  // a few minutes at the pump
-    EXPECT_GE(drops, 10);    // twenty seconds of the sudden drop
     EXPECT_GT(markers, 0);
     EXPECT_GT(moving, int(lastTime.Seconds() - recordings.front().samples.front().time.Seconds()) / 3);
+}
+
+// Levels are written with one decimal; compared in tenths, exactly.
+int64_t Tenths(double level) { return std::llround(level * 10); }
+
+TEST(LoggerGenerator, TheLevelJumpsOnlyAtEachDaysRefuelBetweenTwoTripsAndItsDropWithinOne)
+{
+    // 1000 trips a day are too short for the drop's whole stop.
+    for (const int trips : {1, 2, 3, 1000}) {
+        SCOPED_TRACE(trips);
+        LoggerOptions options = TwoDays();
+        options.days = 3;
+        options.tripsPerDay = trips;
+        const auto recordings = GenerateLoggerRecordings(options);
+        ASSERT_EQ(recordings.size(), std::size_t(options.days * trips));
+        const std::size_t refuelTrip = trips > 1 ? 1 : 0; // after the day's first trip
+        int refuels = 0, drops = 0;
+        double last = 0; // the level of the last record that holds one
+        for (std::size_t r = 0; r < recordings.size(); ++r) {
+            const std::size_t dayTrip = r % std::size_t(trips);
+            const LoggerRecording& recording = recordings[r];
+            auto jump = recording.jumps.begin();
+            for (std::size_t i = 0; i < recording.samples.size(); ++i) {
+                const LoggerSample& sample = recording.samples[i];
+                const double level = sample.values[kTankLevel];
+                if (jump != recording.jumps.end() && jump->time == sample.time) {
+                    EXPECT_EQ(jump->levelBefore, last);
+                    EXPECT_EQ(jump->levelAfter, level);
+                    if (jump->kind == TankLevelJump::Kind::Refuel) {
+                        ++refuels;
+                        EXPECT_EQ(i, 0u); // the first record after the engine was off
+                        EXPECT_EQ(dayTrip, refuelTrip);
+                        EXPECT_GT(level, last + 35);
+                    } else {
+                        ++drops;
+                        EXPECT_GT(i, 0u);
+                        EXPECT_EQ(dayTrip, std::size_t(trips - 1));
+                        EXPECT_LT(level, last - 35);
+                    }
+                    ++jump;
+                } else if (level != 26214 && last > 0) { // the very first level has nothing to move from
+                    // The engine only empties the tank, a tenth at a time at most.
+                    EXPECT_LE(Tenths(level), Tenths(last)) << DateTimeText(sample.time).toStdString();
+                    EXPECT_GE(Tenths(level), Tenths(last) - 1) << DateTimeText(sample.time).toStdString();
+                }
+                if (level != 26214)
+                    last = level;
+            }
+            EXPECT_EQ(jump, recording.jumps.end()); // each jump at a record of its recording, in order
+        }
+        EXPECT_EQ(refuels, options.days);
+        EXPECT_EQ(drops, options.days);
+    }
 }
 
 } // namespace

@@ -5,6 +5,10 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <algorithm>
+#include <cmath>
+#include <iterator>
+
 namespace {
 
 constexpr double kMillimetresPerPoint = 25.4 / 72.0;
@@ -64,6 +68,15 @@ QString PdfText(const std::vector<PdfWord>& words)
     for (const PdfWord& w : words)
         texts.append(w.text);
     return texts.join(u' ');
+}
+
+std::vector<PdfWord> LineOf(const std::vector<PdfWord>& words, const PdfWord& word)
+{
+    std::vector<PdfWord> line;
+    std::copy_if(words.begin(), words.end(), std::back_inserter(line),
+                 [&word](const PdfWord& w) { return std::abs(w.top - word.top) <= kPdfTolerance; });
+    std::sort(line.begin(), line.end(), [](const PdfWord& a, const PdfWord& b) { return a.left < b.left; });
+    return line;
 }
 
 PdfWord FindWord(const std::vector<PdfWord>& words, const QString& text)

@@ -23,6 +23,10 @@ std::vector<PdfWord> ReadPdfWords(const QString& pdfPath);
 testing::AssertionResult HavePdfTools();
 // The words in reading order, joined by blanks.
 QString PdfText(const std::vector<PdfWord>& words);
+// The words whose top is that of the given word, left to right: its line,
+// whatever order pdftotext reads the page in (which moves with the length of
+// a line, such as the printing date's).
+std::vector<PdfWord> LineOf(const std::vector<PdfWord>& words, const PdfWord& word);
 // The first word with this text; a word with an empty text when there is none.
 PdfWord FindWord(const std::vector<PdfWord>& words, const QString& text);
 // The number of pages.

@@ -68,7 +68,9 @@ TEST_F(PrintButtonsTest, ConsumptionPrintBeforeAnyAnalysisShowsTheDesignCaptions
                                "Litri gasolio in marcia : Consumo medio marcia Velocità media marcia : "
                                "Kilometri iniziali cruscotto: Kilometri finali cruscotto: "
                                "Kilometri percorsi cruscotto:");
-    EXPECT_TRUE(PdfText(words).startsWith("- REPORT CONSUMI- Automezzo:"));
+    const PdfWord title = FindWord(words, "REPORT");
+    EXPECT_EQ(PdfText(LineOf(words, title)), "- REPORT CONSUMI-");
+    EXPECT_LT(title.top, FindWord(words, "Automezzo:").top);
     EXPECT_TRUE(PdfText(words).contains(" Stampato "));
     SaveShot(pdf, "print_consumption.png");
 }

@@ -222,7 +222,7 @@ TEST_F(ReportLayoutTest, TheConsumptionPageHoldsItsTextsWhereTheLayoutPutsThem)
     }
     EXPECT_TRUE(PdfText(words).contains("Riga4 : 4.5 Riga5 : 6"));
     // The date line ends on the right margin.
-    EXPECT_NEAR(words.back().right, 195, kPdfTolerance);
+    EXPECT_NEAR(LineOf(words, FindWord(words, "Stampato")).back().right, 195, kPdfTolerance);
     EXPECT_NEAR(FindWord(words, "REPORT").top, 22, kPdfTolerance);
 }
 

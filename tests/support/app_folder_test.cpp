@@ -10,7 +10,7 @@
 void AppFolderTest::SetUp()
 {
     ASSERT_TRUE(dir_.isValid());
-    ASSERT_TRUE(CopyApplicationData(QStringLiteral(PELMO_APP_DIR), dir_.path()));
+    ASSERT_TRUE(CopyApplicationData(QStringLiteral(PELMO_SHIPPED_DIR), dir_.path()));
     SetApplicationFolder(dir_.path());
     Funzioni::InitDefaults();
     Funzioni::Lingua = 0;
@@ -20,7 +20,7 @@ void AppFolderTest::SetUp()
     SetMessageHook([this](const MessageRequest& request) {
         messages.push_back(request);
         if (answers.empty())
-            return MsgResult::Ok;
+            return DefaultAnswer(request.buttons);
         const MsgResult answer = answers.front();
         answers.pop_front();
         return answer;

@@ -9,10 +9,11 @@
 #include <deque>
 #include <vector>
 
-// A test on a fresh copy of the built application folder (language files,
+// A test on a fresh copy of the shipped files (language files,
 // pictures, databases, empty DATA and REPORT), with every message box recorded
-// and answered from `answers` (OK when it runs out). Windows created by the
-// test are destroyed afterwards, so each test starts from new instances.
+// and answered from `answers` (the box's default button when it runs out).
+// Windows created by the test are destroyed afterwards, so each test starts
+// from new instances.
 class AppFolderTest : public ::testing::Test {
 protected:
     void SetUp() override;

@@ -1,6 +1,7 @@
 #include "fault_child.h"
 
 #include <csignal>
+#include <filesystem>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -31,4 +32,15 @@ int RunInChild(const ChildFault& fault, const std::function<int()>& body)
     if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
+}
+
+bool GiveToUnprivilegedUser(const std::string& folder)
+{
+    if (::geteuid() != 0)
+        return true;
+    std::error_code error;
+    bool given = ::lchown(folder.c_str(), kNobody, kNobody) == 0;
+    for (const auto& entry : std::filesystem::recursive_directory_iterator(folder, error))
+        given = given && ::lchown(entry.path().c_str(), kNobody, kNobody) == 0;
+    return given && !error;
 }

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <optional>
+#include <string>
 
 // Runs a piece of the program in a forked child under an injected fault and
 // gives back its exit code (or -1 when it did not exit normally). The child
@@ -16,3 +17,8 @@ struct ChildFault {
     bool unprivileged = false;
 };
 int RunInChild(const ChildFault& fault, const std::function<int()>& body);
+
+// Makes a folder and everything in it the unprivileged user's, so that a
+// child run with `unprivileged` may use it as its owner; false when that
+// failed. An unprivileged test owns its folder already.
+bool GiveToUnprivilegedUser(const std::string& folder);

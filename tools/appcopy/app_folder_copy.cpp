@@ -15,7 +15,7 @@ bool CopyApplicationData(const QString& from, const QString& to)
         const QString target = to + u'/' + source.relativeFilePath(info.filePath());
         if (info.isDir())
             copied = QDir().mkpath(target) && copied;
-        else if (!info.isExecutable())
+        else
             copied = QFile::copy(info.filePath(), target) && copied;
     }
     return copied;

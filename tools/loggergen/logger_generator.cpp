@@ -13,27 +13,30 @@ constexpr int kFirstStart = 5 * 3600;
 constexpr int kDrivingWindow = 17 * 3600;
 constexpr int kLongestTrip = 4 * 3600;
 
-// A stop for a refuel or a sudden drop: five minutes at a standstill, the
-// fuel moving from the hundredth second, when the truck has surely stopped.
-constexpr int kStopLength = 300;
-constexpr int kFuelMovesFrom = 100;
-constexpr int kFuelMovesFor = 180;
-constexpr double kPumpLitresPerSecond = 2;
+// The tank starts a fifth full, so that the first refuel is a big jump as
+// well, and is filled up once a day. The pump runs with the engine off, after
+// the day's first trip (on a day of one trip, before it), so the logger next
+// sees the level at the following ignition. The sudden drop happens from one
+// second to the next in a five-minute stop of the day's last trip, once the
+// truck has surely stopped. The engine moves the level by thousandths of a
+// per cent a second, so nothing else comes near the size of these jumps.
+constexpr double kStartShare = 0.2;
 constexpr double kFullShare = 0.95;
-constexpr double kDropShare = 0.12;
-constexpr int kDropSeconds = 20;
+constexpr double kDropShare = 0.4;
+constexpr int kStopLength = 300;
+constexpr int kDropAfter = 100;
 
 constexpr double kNoDataChance = 1.0 / 400;
 
-bool Within(int t, int eventAt, int from, int length)
+bool Within(int t, int from, int length)
 {
-    return eventAt >= 0 && t >= eventAt + from && t < eventAt + from + length;
+    return from >= 0 && t >= from && t < from + length;
 }
 
 } // namespace
 
 LoggerGenerator::LoggerGenerator(const LoggerOptions& options)
-    : options_(options), random_(options.seed), tank_(options.tankLitres * 0.9)
+    : options_(options), random_(options.seed), tank_(options.tankLitres * kStartShare)
 {
 }
 
@@ -56,31 +59,35 @@ std::vector<LoggerRecording> LoggerGenerator::NextDay()
     if (trips == 0)
         return recordings;
     const int slot = kDrivingWindow / trips;
+    const int refuelBefore = std::min(1, trips - 1);
     for (int k = 0; k < trips; ++k) {
         const int startOffset = kFirstStart + k * slot + static_cast<int>(Uniform(0, 0.2 * slot));
         const double longest = std::min(0.7 * slot, double{kLongestTrip});
         const int seconds = std::max(1, static_cast<int>(longest * Uniform(0.6, 1.0)));
-        recordings.push_back(Trip(dayStart.AddSeconds(startOffset), seconds, k == 0, k == trips - 1));
+        if (k == refuelBefore)
+            tank_ = options_.tankLitres * kFullShare;
+        recordings.push_back(Trip(dayStart.AddSeconds(startOffset), seconds, k == refuelBefore, k == trips - 1));
     }
     return recordings;
 }
 
-LoggerRecording LoggerGenerator::Trip(DateTime start, int seconds, bool refuel, bool suddenDrop)
+LoggerRecording LoggerGenerator::Trip(DateTime start, int seconds, bool afterRefuel, bool suddenDrop)
 {
     LoggerRecording trip;
     trip.samples.reserve(static_cast<std::size_t>(seconds));
     const int idleAtStart = std::min(60, seconds / 10);
     const int idleAtEnd = std::min(30, seconds / 10);
-    const int refuelAt = refuel ? seconds * 4 / 10 : -1;
-    const int dropAt = suddenDrop ? seconds * 7 / 10 : -1;
+    const int stopAt = suddenDrop ? seconds * 7 / 10 : -1;
+    // A trip too short for the whole stop has its drop at its last second;
+    // one of a single second has none, its level having nothing to jump from.
+    const int dropAt = suddenDrop && seconds > 1 ? std::min(stopAt + kDropAfter, seconds - 1) : -1;
     double speed = 0;
     double target = 0;
     int stretchLeft = 0;
     double engineTemp = outsideTemp_ + 10;
 
     for (int t = 0; t < seconds; ++t) {
-        const bool mustStand = t < idleAtStart || t >= seconds - idleAtEnd ||
-                               Within(t, refuelAt, 0, kStopLength) || Within(t, dropAt, 0, kStopLength);
+        const bool mustStand = t < idleAtStart || t >= seconds - idleAtEnd || Within(t, stopAt, kStopLength);
         if (mustStand) {
             target = 0;
             stretchLeft = 0;
@@ -102,10 +109,8 @@ LoggerRecording LoggerGenerator::Trip(DateTime start, int seconds, bool refuel, 
         litres_ += used;
         tank_ = std::max(0.0, tank_ - used);
         km_ += speed / 3600;
-        if (Within(t, refuelAt, kFuelMovesFrom, kFuelMovesFor))
-            tank_ = std::max(tank_, std::min(options_.tankLitres * kFullShare, tank_ + kPumpLitresPerSecond));
-        if (Within(t, dropAt, kFuelMovesFrom, kDropSeconds))
-            tank_ = std::max(0.0, tank_ - options_.tankLitres * kDropShare / kDropSeconds);
+        if (t == dropAt)
+            tank_ = std::max(0.0, tank_ - options_.tankLitres * kDropShare);
         engineTemp = std::min(88.0, engineTemp + 0.1);
 
         LoggerSample sample;
@@ -127,8 +132,17 @@ LoggerRecording LoggerGenerator::Trip(DateTime start, int seconds, bool refuel, 
         v[kOutsideTemp] = outsideTemp_;
         v[kFuelSensor] = std::max(0.0, std::round(tank_ + Uniform(-2, 2)));
         v[kSecondsOn] = t;
-        if (Chance(kNoDataChance))
+        // The record of a jump always holds its level, so the jump shows at
+        // the second it happened.
+        const double level = v[kTankLevel];
+        if (t == dropAt)
+            trip.jumps.push_back({TankLevelJump::Kind::SuddenDrop, sample.time, lastLevel_, level});
+        else if (afterRefuel && t == 0)
+            trip.jumps.push_back({TankLevelJump::Kind::Refuel, sample.time, lastLevel_, level});
+        else if (Chance(kNoDataChance))
             WriteMarkers(sample);
+        if (v[kTankLevel] == level)
+            lastLevel_ = level;
         trip.samples.push_back(sample);
     }
     return trip;

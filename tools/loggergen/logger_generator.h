@@ -11,8 +11,11 @@
 
 // Realistic logger data for tests, benchmarks and trying the program out:
 // trips of one sample per second with engine and road speed, fuel flow,
-// rising dashboard counters, a tank that empties slowly with one refuel and
-// one sudden drop a day, and the logger's no-data markers now and then.
+// rising dashboard counters, a tank that empties slowly, and the logger's
+// no-data markers now and then. Once a day the tank level jumps up for a
+// refuel, made with the engine off between two trips, and once it falls
+// suddenly inside a trip (a theft, a leak, a sensor fault); each jump is
+// far larger than the level moves anywhere else between two records.
 
 // What each logger value F0..F15 holds.
 enum LoggerValue : int {
@@ -51,9 +54,21 @@ struct LoggerSample {
     std::array<double, kLoggerValueCount> values{};
 };
 
+// A jump of the tank level from one record that holds a level to the next.
+struct TankLevelJump {
+    enum class Kind { Refuel, SuddenDrop };
+    Kind kind = Kind::Refuel;
+    DateTime time; // of the record that shows the new level
+    double levelBefore = 0; // of the last record before that holds a level; 0 when none does
+    double levelAfter = 0;
+};
+
 // One recording, from ignition on to ignition off.
 struct LoggerRecording {
     std::vector<LoggerSample> samples;
+    // The jumps its records show, in time order: a refuel at its first record,
+    // made before the ignition; a sudden drop within.
+    std::vector<TankLevelJump> jumps;
 };
 
 // Produces the recordings day by day; the same options give the same data.
@@ -66,7 +81,7 @@ public:
     std::vector<LoggerRecording> NextDay();
 
 private:
-    LoggerRecording Trip(DateTime start, int seconds, bool refuel, bool suddenDrop);
+    LoggerRecording Trip(DateTime start, int seconds, bool afterRefuel, bool suddenDrop);
     double Uniform(double low, double high);
     bool Chance(double probability);
     void WriteMarkers(LoggerSample& sample);
@@ -77,6 +92,7 @@ private:
     double km_ = 125000;
     double litres_ = 41000;
     double tank_;
+    double lastLevel_ = 0; // of the last record that holds a level
     double outsideTemp_ = 18;
 };
 

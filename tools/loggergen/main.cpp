@@ -39,8 +39,18 @@ int main(int argc, char** argv)
 
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral(
-        "Writes logger files (*.csv): one line per second of every trip, with a refuel and a sudden "
-        "drop of the tank level each day."));
+        "Writes logger files (*.csv): a recording header at every ignition, then one\n"
+        "line per second of the trip.\n"
+        "\n"
+        "The tank level (per cent) starts at 20 and falls slowly while the engine runs.\n"
+        "Each day the tank is filled up to 95 with the engine off, after the day's first\n"
+        "trip (before it, on a day of one trip), so the next trip's first line shows the\n"
+        "higher level. In the day's last trip the level falls by 40 from one line to the\n"
+        "next, in a five-minute stop: a theft, a leak or a sensor fault. Anywhere else\n"
+        "the level moves by at most 0.1 between two lines that hold one.\n"
+        "\n"
+        "After the import, Statistics, the plate and Analizza list the refuels under\n"
+        "\"Possibili carichi:\" and the drops under \"Possibili anomalie :\"."));
     parser.addHelpOption();
     const QCommandLineOption out({QStringLiteral("o"), QStringLiteral("out")}, QStringLiteral("Folder to write into."),
                                  QStringLiteral("folder"), QStringLiteral("."));

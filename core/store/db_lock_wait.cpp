@@ -1,0 +1,41 @@
+#include "db_lock_wait.h"
+
+#include "core/conversions.h"
+#include "core/message_box.h"
+
+#include <thread>
+
+LockWait::LockWait(std::function<void()> serve) : serve_(std::move(serve)) {}
+
+QString LockWait::GaveUpReason()
+{
+    return QStringLiteral("database in uso da un altro programma, attesa annullata");
+}
+
+bool LockWait::KeepWaiting(int attempts, const QString& path)
+{
+    if (gaveUp_)
+        return false;
+    const Clock::time_point now = Clock::now();
+    if (attempts == 0) {
+        lockMet_ = now;
+        askedLast_ = now;
+    }
+    if (now - askedLast_ >= kAskAfter) {
+        const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(now - lockMet_).count();
+        const QString question =
+            QStringLiteral("Il database ") + path +
+            QStringLiteral(" è in uso da un altro programma: si attende da") + NumberText(int64_t{seconds}) +
+            QStringLiteral(" secondi di potervi scrivere.\r\nRiprova per attendere ancora, Annulla per smettere di "
+                           "scrivere: i record già salvati restano nel database.");
+        if (ShowMessage(question, MsgIcon::Exclamation, MsgButtons::RetryCancel) == MsgResult::Cancel) {
+            gaveUp_ = true;
+            return false;
+        }
+        askedLast_ = Clock::now();
+    }
+    if (serve_)
+        serve_();
+    std::this_thread::sleep_for(kStep);
+    return true;
+}
