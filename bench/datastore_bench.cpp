@@ -1,5 +1,6 @@
 #include "bench/bench_support.h"
 
+#include "core/store/db_keyset.h"
 #include "core/store/log_table.h"
 #include "core/message_box.h"
 
@@ -11,6 +12,8 @@
 #include <chrono>
 #include <cstdio>
 #include <functional>
+#include <limits>
+#include <memory>
 #include <random>
 #include <string>
 #include <vector>
@@ -30,27 +33,51 @@ of 5 runs, beside the plain figure's median from the same run, with the ratio.
   - Move +-60 and Find, reading the row, vs one key lookup per row, each in
     its own read transaction and all in one.
 Then the memory of a recordset on the memory rows (default 9,000,000; 0 leaves
-it out), with the time of its first opening (which lists the keys) and of
-opening it again (which reuses them).
-  --sparse  adds the memory of the memory rows two seconds apart, the keyset's
-            worst case.
+it out), with the time of its first opening (which lists the keys), of
+opening it again (which reuses them) and of opening it after a write (which
+lists them anew).
+  --sparse  adds the same for the memory rows two seconds apart and 1 to 5
+            seconds apart at random, then the keyset alone on as many keys of
+            several shapes, up to keys at random over the whole 64-bit range:
+            the time it takes to take them in, and its memory.
 )";
 
 constexpr int kRepeats = 5;
 
-// Trips of half an hour to three hours with pauses between, one row a second.
-std::vector<DateTime> TripTimes(int64_t rows, int64_t spacing)
+// How far apart the rows of a trip are.
+enum class Spacing { kOneSecond, kTwoSeconds, kIrregular };
+
+const char* SpacingText(Spacing spacing)
+{
+    switch (spacing) {
+    case Spacing::kOneSecond:
+        return "(trips)";
+    case Spacing::kTwoSeconds:
+        return "(two seconds apart)";
+    case Spacing::kIrregular:
+        return "(1 to 5 s apart at random)";
+    }
+    return "";
+}
+
+// Trips of half an hour to three hours with pauses between, rows spaced so.
+std::vector<DateTime> TripTimes(int64_t rows, Spacing spacing)
 {
     std::mt19937_64 random(2013);
     std::uniform_int_distribution<int64_t> trip(1800, 10800);
     std::uniform_int_distribution<int64_t> pause(300, 36000);
+    // Its own generator, so the trips are the same whatever the spacing.
+    std::mt19937_64 jitter(5);
+    std::uniform_int_distribution<int64_t> irregular(1, 5);
     std::vector<DateTime> times;
     times.reserve(static_cast<size_t>(rows));
     DateTime t = *DateTime::FromParts(2013, 1, 1, 6);
     while (static_cast<int64_t>(times.size()) < rows) {
         for (int64_t n = trip(random); n > 0 && static_cast<int64_t>(times.size()) < rows; --n) {
             times.push_back(t);
-            t = t.AddSeconds(spacing);
+            t = t.AddSeconds(spacing == Spacing::kOneSecond  ? 1
+                             : spacing == Spacing::kTwoSeconds ? 2
+                                                               : irregular(jitter));
         }
         t = t.AddSeconds(pause(random));
     }
@@ -211,7 +238,7 @@ double PassThroughSqlite(const QString& path)
 
 void BenchAppendAndPass(const QTemporaryDir& dir, int64_t rows)
 {
-    const std::vector<DateTime> times = TripTimes(rows, 1);
+    const std::vector<DateTime> times = TripTimes(rows, Spacing::kOneSecond);
     std::vector<double> ours, every50k, plain, oursPass, plainPass;
     QString ourFile, plainFile;
     for (int i = 0; i < kRepeats; ++i) {
@@ -323,7 +350,17 @@ void BenchMovesAndFind(const QTemporaryDir& dir)
     std::printf("(checksum %g)\n", sum);
 }
 
-void BenchMemory(const QTemporaryDir& dir, int64_t rows, int64_t spacing)
+// A committed write to one row, which changes no key.
+void RewriteFirstRow(const QString& path)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    sqlite3_exec(db, "UPDATE Logs SET DatoPT = DatoPT + 1 WHERE TimeDate = (SELECT min(TimeDate) FROM Logs)", nullptr,
+                 nullptr, nullptr);
+    sqlite3_close(db);
+}
+
+void BenchMemory(const QTemporaryDir& dir, int64_t rows, Spacing spacing)
 {
     const QString path = FreshDatabase(dir, "memory.mdb");
     {
@@ -352,12 +389,63 @@ void BenchMemory(const QTemporaryDir& dir, int64_t rows, int64_t spacing)
         reused = LogsRecordset->KeysFromCache();
         CloseLogTable();
     });
-    std::printf("recordset on %lld rows %s: open %.2f s, again %s (median; keys %s), pass %.2f s; RSS %ld MB before, "
-                "%ld MB open (+%ld MB), peak %ld MB while opening, %ld MB after a full pass\n",
-                static_cast<long long>(rows), spacing == 1 ? "(trips)" : "(two seconds apart)", open, qPrintable(Duration(again)),
-                reused ? "reused" : "listed", pass, before / 1024, afterOpen / 1024, (afterOpen - before) / 1024,
-                peakOpen / 1024, peakPass / 1024);
+    // After a write, as after an import, the keys are listed anew.
+    std::vector<double> listings;
+    bool listed = true;
+    for (int i = 0; i < kRepeats; ++i) {
+        RewriteFirstRow(path);
+        listings.push_back(Seconds([&] { OpenLogTable(path); }));
+        listed = listed && !LogsRecordset->KeysFromCache();
+        CloseLogTable();
+    }
+    std::printf("recordset on %lld rows %s: open %.2f s, again %s (median; keys %s), after a write %s (median; keys "
+                "%s), pass %.2f s; RSS %ld MB before, %ld MB open (+%ld MB), peak %ld MB while opening, %ld MB after "
+                "a full pass\n",
+                static_cast<long long>(rows), SpacingText(spacing), open, qPrintable(Duration(again)),
+                reused ? "reused" : "listed", qPrintable(Duration(Median(listings))), listed ? "listed" : "reused",
+                pass, before / 1024, afterOpen / 1024, (afterOpen - before) / 1024, peakOpen / 1024,
+                peakPass / 1024);
     QFile::remove(path);
+}
+
+// The keyset alone on keys of several shapes, from the rows of a year at a
+// fixed spacing to keys at random over every date there is and over the whole
+// key range: how long it takes to take them in, and what it holds in memory.
+void BenchKeysetShapes(int64_t count)
+{
+    std::mt19937_64 random(11);
+    const auto first = DateTime::FromParts(2013, 1, 1)->Seconds();
+    const auto firstDate = DateTime::FromParts(1, 1, 1)->Seconds();
+    // Twice the mean gap that spreads the keys over the span, nearly.
+    const auto spread = [&](uint64_t span) { return span / static_cast<uint64_t>(count) / 50 * 99; };
+    const uint64_t datesGap = spread(static_cast<uint64_t>(DateTime::FromParts(9999, 12, 31)->Seconds() - firstDate));
+    const uint64_t wholeRangeGap = spread(std::numeric_limits<uint64_t>::max());
+    struct Shape {
+        const char* what;
+        int64_t first;
+        std::function<uint64_t()> gap;
+    };
+    const std::vector<Shape> shapes = {
+        {"one a second", first, [] { return 1; }},
+        {"two seconds apart", first, [] { return 2; }},
+        {"1 to 5 s apart at random", first, [&] { return 1 + random() % 5; }},
+        {"at random over the years 1 to 9999", firstDate, [&] { return 1 + random() % datesGap; }},
+        {"at random over the whole key range", INT64_MIN, [&] { return 1 + random() % wholeRangeGap; }},
+    };
+    for (const Shape& shape : shapes) {
+        auto keys = std::make_unique<Keyset>();
+        uint64_t key = static_cast<uint64_t>(shape.first);
+        const long before = ResidentKb();
+        ResetPeakResident();
+        const double seconds = Seconds([&] {
+            for (int64_t i = 0; i < count; ++i, key += shape.gap())
+                keys->Append(static_cast<int64_t>(key));
+        });
+        std::printf("keyset of %lld keys %s: taken in %.3f s, %.1f MB (%.2f bytes a key), peak RSS +%ld MB\n",
+                    static_cast<long long>(count), shape.what, seconds, static_cast<double>(keys->Bytes()) / (1 << 20),
+                    static_cast<double>(keys->Bytes()) / static_cast<double>(count),
+                    (PeakResidentKb() - before) / 1024);
+    }
 }
 
 } // namespace
@@ -376,8 +464,11 @@ int main(int argc, char** argv)
     BenchAppendAndPass(dir, rows);
     BenchMovesAndFind(dir);
     if (memoryRows > 0)
-        BenchMemory(dir, memoryRows, 1);
-    if (sparse && memoryRows > 0)
-        BenchMemory(dir, memoryRows, 2);
+        BenchMemory(dir, memoryRows, Spacing::kOneSecond);
+    if (sparse && memoryRows > 0) {
+        BenchMemory(dir, memoryRows, Spacing::kTwoSeconds);
+        BenchMemory(dir, memoryRows, Spacing::kIrregular);
+        BenchKeysetShapes(memoryRows);
+    }
     return 0;
 }

@@ -24,6 +24,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <functional>
@@ -35,7 +37,7 @@ using namespace Funzioni;
 
 namespace {
 
-constexpr char kHelp[] = R"(Usage: pelmo_graph_bench [database [rows [runs]]]
+constexpr char kHelp[] = R"(Usage: pelmo_graph_bench [database [rows [runs]]] [--spacings]
 
 The graph viewer on a large log database; every figure is the median of the
 runs, beside its peer's median from the same run, with the ratio.
@@ -50,6 +52,10 @@ runs, beside its peer's median from the same run, with the ratio.
   replay: one tick inside a block beside a full redraw; one tick that flips
     to the next block beside a block load plus a full redraw, on the
     database's data and on a small database of random values.
+  spacings (with --spacings): a block load after the first, Carica4hGrafico
+    on the middle block, on databases of as many records two seconds apart
+    and 1 to 5 seconds apart at random, each beside the same load on the
+    database; and the first such load on each, which lists its keys.
   memory: the peak resident memory before and after.
 
   database  the database to read; when no file is there, the records are
@@ -58,6 +64,9 @@ runs, beside its peer's median from the same run, with the ratio.
   rows      records of a database written (default 9,000,000; at least
             30,000): one a second, a minute's gap every 10,000 records
   runs      runs per median (default 9, at least 5)
+  --spacings  adds the spacings; their databases are written beside the
+            database, "-2s" and "-irregular" added to its name before
+            ".mdb", unless they are there from an earlier run
 )";
 
 constexpr int64_t kDefaultRows = 9'000'000;
@@ -73,6 +82,9 @@ int g_runs = 9;
 constexpr double kLoadTarget = 1.3;
 constexpr double kRedrawTarget = 0.008;
 constexpr double kFlipTarget = 1.2;
+// A block load on records that are not one a second within 1.5 times the
+// same load on records that are.
+constexpr double kSpacingTarget = 1.5;
 
 // A figure with no peer, in the column of those that have one.
 void PrintAlone(const char* what, double seconds)
@@ -82,8 +94,29 @@ void PrintAlone(const char* what, double seconds)
 
 double Med(const std::function<void()>& work) { return MedianSeconds(work, g_runs); }
 
-// The time of record i: one a second, a minute's gap every 10,000 records.
-DateTime RecordTime(int64_t i) { return kFirst.AddSeconds(i + i / kGapEvery * 60); }
+// How far apart the records of a database written are: step seconds apart,
+// and with jitter 0 to 2 seconds more at random, so 1 to 5 seconds apart
+// for a step of 3.
+struct Spacing {
+    const char* flag;   // of the child that writes such a database
+    const char* suffix; // of its file name, beside the database
+    const char* what;
+    int64_t step;
+    bool jitter;
+};
+constexpr Spacing kOneSecond{"", "", "one a second", 1, false};
+constexpr std::array<Spacing, 2> kOtherSpacings = {{
+    {"--two-seconds", "-2s", "two seconds apart", 2, false},
+    {"--irregular", "-irregular", "1 to 5 s apart at random", 3, true},
+}};
+
+// The time of record i: records spaced so, a minute's gap every 10,000.
+DateTime RecordTime(int64_t i, const Spacing& spacing = kOneSecond)
+{
+    const uint64_t scrambled = (static_cast<uint64_t>(i) * 0x9E3779B97F4A7C15u) >> 32;
+    const int64_t jitter = spacing.jitter ? static_cast<int64_t>(scrambled % 3) : 0;
+    return kFirst.AddSeconds(i * spacing.step + jitter + i / kGapEvery * 60);
+}
 
 using RecordValues = std::function<void(int64_t, LogRecord&)>;
 
@@ -108,7 +141,8 @@ void RandomValues(int64_t i, LogRecord& r)
     r.Dato14 = static_cast<int16_t>(std::uniform_int_distribution<>(1, 800)(random));
 }
 
-bool WriteDatabase(const QString& path, int64_t rows, const RecordValues& values)
+bool WriteDatabase(const QString& path, int64_t rows, const RecordValues& values,
+                   const Spacing& spacing = kOneSecond)
 {
     if (!OpenNewLogDatabase(path))
         return false;
@@ -116,7 +150,7 @@ bool WriteDatabase(const QString& path, int64_t rows, const RecordValues& values
         LogWriteBatch batch;
         for (int64_t i = 0; i < rows; ++i) {
             LogRecord r;
-            r.TimeDate = r.TimeDateLH = RecordTime(i);
+            r.TimeDate = r.TimeDateLH = RecordTime(i, spacing);
             values(i, r);
             AddLogRecord(r);
         }
@@ -301,21 +335,53 @@ void MeasureReplay(const QString& path, int64_t rows, const char* data, PelmoraG
 }
 
 // In a child process, so the writing leaves no trace in the peak memory.
-bool WriteInChild(const QString& path, int64_t rows)
+bool WriteInChild(const QString& path, int64_t rows, const Spacing& spacing = kOneSecond)
 {
-    const std::optional<double> seconds =
-        RunThisProgram({QStringLiteral("--write"), path, QString::number(rows)});
+    QStringList arguments = {QStringLiteral("--write"), path, QString::number(rows)};
+    if (*spacing.flag)
+        arguments << QString::fromLatin1(spacing.flag);
+    const std::optional<double> seconds = RunThisProgram(arguments);
     if (!seconds)
         return false;
-    std::printf("Wrote %lld records in %.1f s\n", static_cast<long long>(rows), *seconds);
+    std::printf("Wrote %lld records %s in %.1f s\n", static_cast<long long>(rows), spacing.what, *seconds);
     return true;
+}
+
+QString SpacedPath(const QString& path, const Spacing& spacing)
+{
+    const QString base = path.endsWith(QStringLiteral(".mdb")) ? path.chopped(4) : path;
+    return base + QString::fromLatin1(spacing.suffix) + QStringLiteral(".mdb");
+}
+
+void MeasureSpacings(const QString& path, int64_t rows, PelmoraGraph& window)
+{
+    std::printf("Block load after the first, by spacing of the records\n");
+    const auto middle = static_cast<double>(rows / 2 / kBlockRows * kBlockRows);
+    const auto load = [&](const QString& file) {
+        window.CmdOpenDBGraph = file;
+        window.Carica4hGrafico(middle);
+    };
+    for (const Spacing& spacing : kOtherSpacings) {
+        const QString spaced = SpacedPath(path, spacing);
+        if (!QFileInfo::exists(spaced) && !WriteInChild(spaced, rows, spacing))
+            return;
+        const double first = Seconds([&] { load(spaced); });
+        std::printf("  first load, %s: %s (one run; it lists the keys)\n", spacing.what, qPrintable(Duration(first)));
+        const double theirs = Med([&] { load(spaced); });
+        const double ours = Med([&] { load(path); });
+        const QByteArray what = QStringLiteral("records %1").arg(spacing.what).toLatin1();
+        PrintBeside(what.constData(), theirs, "the same on the database", ours, kSpacingTarget);
+    }
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
-    const BenchArguments arguments(argc, argv, kHelp, 3, {QStringLiteral("--write")});
+    QStringList flags = {QStringLiteral("--write"), QStringLiteral("--spacings")};
+    for (const Spacing& spacing : kOtherSpacings)
+        flags << QString::fromLatin1(spacing.flag);
+    const BenchArguments arguments(argc, argv, kHelp, 3, flags);
     const int64_t rowsToWrite = arguments.Count(1, kDefaultRows, kMinRows);
     g_runs = static_cast<int>(arguments.Count(2, g_runs, 5));
     const bool writeOnly = arguments.Has(QStringLiteral("--write"));
@@ -326,8 +392,15 @@ int main(int argc, char** argv)
     QTemporaryDir dir;
     if (!UseCopyOfShippedFiles(dir.filePath(QStringLiteral("app"))))
         return 1;
-    if (writeOnly)
-        return WriteDatabase(arguments.Text(0), rowsToWrite, RecordedValues) ? 0 : 1;
+    if (writeOnly) {
+        const auto spaced = std::find_if(kOtherSpacings.begin(), kOtherSpacings.end(), [&](const Spacing& spacing) {
+            return arguments.Has(QString::fromLatin1(spacing.flag));
+        });
+        return WriteDatabase(arguments.Text(0), rowsToWrite, RecordedValues,
+                             spaced == kOtherSpacings.end() ? kOneSecond : *spaced)
+                   ? 0
+                   : 1;
+    }
 
     const QString path = arguments.Text(0, dir.filePath(QStringLiteral("big.mdb")));
     if (!QFileInfo::exists(path) && !WriteInChild(path, rowsToWrite))
@@ -349,6 +422,8 @@ int main(int argc, char** argv)
         return 1;
     }
     MeasureLoads(path, rows, window);
+    if (arguments.Has(QStringLiteral("--spacings")))
+        MeasureSpacings(path, rows, window);
     MeasureDrawing(window);
     MeasureReplay(path, rows, "recorded-like data", window);
     MeasureReplay(randomPath, kMinRows, "random data", window);

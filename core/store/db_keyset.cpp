@@ -1,93 +1,103 @@
 #include "db_keyset.h"
 
 #include <algorithm>
-
-namespace {
-
-// Runs are kept while they average at least this many keys: a run costs two
-// numbers, a single key one, so runs never take more than a quarter of what
-// single keys would.
-constexpr int64_t kMinAverageRun = 8;
-// Below this many runs the choice does not matter.
-constexpr size_t kRunsBeforeSwitch = 4096;
-
-// How far a key lies past the first key of its run, without overflow for keys
-// far apart.
-uint64_t Offset(int64_t key, int64_t firstKey) { return static_cast<uint64_t>(key) - static_cast<uint64_t>(firstKey); }
-
-} // namespace
+#include <bit>
+#include <ranges>
 
 bool Keyset::Append(int64_t key)
 {
     if (count_ > 0 && key <= lastKey_)
         return false;
-    if (single_)
-        singleKeys_.push_back(key);
-    else if (count_ == 0 || key != lastKey_ + 1)
-        runs_.push_back({key, count_});
+    const int64_t place = count_ & (kBlockKeys - 1);
+    tail_[static_cast<size_t>(place)] = key;
     ++count_;
     lastKey_ = key;
-    if (!single_ && runs_.size() > kRunsBeforeSwitch && static_cast<int64_t>(runs_.size()) * kMinAverageRun > count_)
-        SwitchToSingleKeys();
+    if (place == kBlockKeys - 1)
+        SealTail();
     return true;
 }
 
-void Keyset::SwitchToSingleKeys()
+// The tail, full, becomes a block. The keys' distances from the line are
+// taken modulo 2^64, as signed numbers: any base and offsets that agree with
+// the keys modulo 2^64 give them back, the offsets above the least distance
+// never need more than 64 bits, and no more than the keys' spread about the
+// line unless the block spans half the key range or more.
+void Keyset::SealTail()
 {
-    for (size_t r = 0; r < runs_.size(); ++r) {
-        const int64_t length = RunEnd(r) - runs_[r].firstPos;
-        for (int64_t i = 0; i < length; ++i)
-            singleKeys_.push_back(runs_[r].firstKey + i);
+    const auto key = [&](int64_t place) { return static_cast<uint64_t>(tail_[static_cast<size_t>(place)]); };
+    const uint64_t first = key(0);
+    const uint64_t step = (key(kBlockKeys - 1) - first) / (kBlockKeys - 1);
+    const auto distance = [&](int64_t place) {
+        return static_cast<int64_t>(key(place) - first - static_cast<uint64_t>(place) * step);
+    };
+    int64_t least = 0;
+    int64_t most = 0;
+    for (int64_t place = 1; place < kBlockKeys; ++place) {
+        least = std::min(least, distance(place));
+        most = std::max(most, distance(place));
     }
-    runs_ = {};
-    single_ = true;
+    const auto lowest = static_cast<uint64_t>(least);
+    Block block{first + lowest, step, nullptr,
+                static_cast<int>(std::bit_width(static_cast<uint64_t>(most) - lowest))};
+    if (block.width > 0) {
+        uint64_t* words = TakeWords(static_cast<size_t>(kBlockKeys * block.width / 64));
+        for (int64_t place = 0; place < kBlockKeys; ++place) {
+            const uint64_t offset = static_cast<uint64_t>(distance(place)) - lowest;
+            const uint64_t bit = static_cast<uint64_t>(place * block.width);
+            const unsigned shift = bit & 63;
+            words[bit >> 6] |= offset << shift;
+            if (shift + static_cast<unsigned>(block.width) > 64)
+                words[(bit >> 6) + 1] |= offset >> (64 - shift);
+        }
+        block.offsets = words;
+    }
+    blocks_.push_back(block);
+    firstKeys_.push_back(tail_[0]);
 }
 
-int64_t Keyset::RunEnd(size_t run) const { return run + 1 < runs_.size() ? runs_[run + 1].firstPos : count_; }
-
-int64_t Keyset::KeyAt(int64_t pos, size_t& hint) const
+// Zeroed words for a block's offsets.
+uint64_t* Keyset::TakeWords(size_t words)
 {
-    if (single_)
-        return singleKeys_[static_cast<size_t>(pos)];
-    if (!(hint < runs_.size() && runs_[hint].firstPos <= pos && pos < RunEnd(hint))) {
-        if (hint + 1 < runs_.size() && runs_[hint + 1].firstPos <= pos && pos < RunEnd(hint + 1)) {
-            ++hint;
-        } else {
-            const auto next = std::upper_bound(runs_.begin(), runs_.end(), pos,
-                                               [](int64_t p, const Run& run) { return p < run.firstPos; });
-            hint = static_cast<size_t>(next - runs_.begin()) - 1;
-        }
+    if (pieces_.empty() || wordsTaken_ + words > kPieceWords) {
+        pieces_.push_back(std::make_unique<uint64_t[]>(kPieceWords));
+        wordsTaken_ = 0;
     }
-    return runs_[hint].firstKey + (pos - runs_[hint].firstPos);
+    uint64_t* taken = pieces_.back().get() + wordsTaken_;
+    wordsTaken_ += words;
+    return taken;
 }
 
 int64_t Keyset::LowerBound(int64_t key) const
 {
-    if (single_)
-        return std::lower_bound(singleKeys_.begin(), singleKeys_.end(), key) - singleKeys_.begin();
-    const auto next = std::upper_bound(runs_.begin(), runs_.end(), key,
-                                       [](int64_t k, const Run& run) { return k < run.firstKey; });
-    if (next == runs_.begin())
+    const int64_t sealed = static_cast<int64_t>(blocks_.size()) * kBlockKeys;
+    const auto tailEnd = tail_.begin() + (count_ - sealed);
+    if (tail_.begin() != tailEnd && tail_.front() <= key)
+        return sealed + (std::lower_bound(tail_.begin(), tailEnd, key) - tail_.begin());
+    // The last block that starts at or below the key holds it, or the key
+    // falls between that block's last key and the next block's first.
+    const auto after = std::upper_bound(firstKeys_.begin(), firstKeys_.end(), key);
+    if (after == firstKeys_.begin())
         return 0;
-    const size_t run = static_cast<size_t>(next - runs_.begin()) - 1;
-    const uint64_t offset = Offset(key, runs_[run].firstKey);
-    const int64_t end = RunEnd(run);
-    return offset < static_cast<uint64_t>(end - runs_[run].firstPos) ? runs_[run].firstPos + static_cast<int64_t>(offset)
-                                                                     : end;
+    const auto index = after - 1 - firstKeys_.begin();
+    const Block& block = blocks_[static_cast<size_t>(index)];
+    constexpr auto places = std::views::iota(int64_t{0}, kBlockKeys);
+    const auto place = std::ranges::partition_point(places, [&](int64_t p) { return block.KeyAt(p) < key; });
+    return index * kBlockKeys + (place - places.begin());
 }
 
 std::optional<int64_t> Keyset::PositionOf(int64_t key) const
 {
     const int64_t pos = LowerBound(key);
-    size_t hint = 0;
-    if (pos == count_ || KeyAt(pos, hint) != key)
+    if (pos == count_ || KeyAt(pos) != key)
         return std::nullopt;
     return pos;
 }
 
 size_t Keyset::Bytes() const
 {
-    return sizeof(*this) + runs_.capacity() * sizeof(Run) + singleKeys_.size() * sizeof(int64_t);
+    return sizeof(*this) + blocks_.capacity() * sizeof(Block) + firstKeys_.capacity() * sizeof(int64_t)
+           + pieces_.capacity() * sizeof(pieces_[0])
+           + pieces_.size() * kPieceWords * sizeof(uint64_t);
 }
 
 KeysetSlice::KeysetSlice(std::shared_ptr<const Keyset> keys, KeyRange range) : keys_(std::move(keys))
@@ -96,8 +106,8 @@ KeysetSlice::KeysetSlice(std::shared_ptr<const Keyset> keys, KeyRange range) : k
     const int64_t end = range.last == INT64_MAX ? keys_->Count() : keys_->LowerBound(range.last + 1);
     count_ = std::max<int64_t>(end - first_, 0);
     if (count_ > 0) {
+        firstKey_ = KeyAt(0);
         lastKey_ = KeyAt(count_ - 1);
-        firstKey_ = KeyAt(0); // leaves the hint where a pass starts
     }
 }
 

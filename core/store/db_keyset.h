@@ -1,8 +1,8 @@
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -20,19 +20,28 @@ inline constexpr KeyRange kAllKeys{INT64_MIN, INT64_MAX};
 // 0-based position to its key and back. Once listed it is only read, so
 // recordsets and the keyset cache share one copy.
 //
-// Log rows are one per second, so their keys form long runs of consecutive
-// numbers: a run is kept as its first key and position, and a year of rows
-// takes a few kilobytes. Keys with many gaps are kept one by one instead,
-// which bounds the memory at about 8 bytes a key whatever the data.
+// The keys are kept in blocks of 256 positions. A block draws a line from
+// its first key to its last, rising by a step from one position to the next,
+// and keeps each key as how far it lies from that line, in as many bits as
+// the spread of its keys about the line needs. Rows at a fixed interval, one
+// a second or one every two seconds, lie on the line but in the few blocks
+// that hold a pause: 9 million of them take about 2.5 MB. Rows 1 to 5 seconds
+// apart at random take about a byte each, and no key more than 8 bytes and a
+// little, whatever the data. A position finds its block by a shift and its
+// key by a multiplication and at most two word reads, in any order of access.
 class Keyset {
 public:
     // Keys must come strictly ascending; false (and the key not kept) otherwise.
     bool Append(int64_t key);
 
     int64_t Count() const { return count_; }
-    // 0 <= pos < Count(). The hint is the caller's own: the run of its last
-    // lookup, from which a forward pass stays in the run or moves to the next.
-    int64_t KeyAt(int64_t pos, size_t& hint) const;
+    // 0 <= pos < Count().
+    int64_t KeyAt(int64_t pos) const
+    {
+        const auto block = static_cast<size_t>(pos >> kBlockShift);
+        const int64_t place = pos & (kBlockKeys - 1);
+        return block < blocks_.size() ? blocks_[block].KeyAt(place) : tail_[static_cast<size_t>(place)];
+    }
     // The position that holds the key, if any.
     std::optional<int64_t> PositionOf(int64_t key) const;
     // The position of the first key not below the key; Count() when none is.
@@ -41,19 +50,45 @@ public:
     size_t Bytes() const;
 
 private:
-    struct Run {
-        int64_t firstKey;
-        int64_t firstPos;
+    static constexpr int kBlockShift = 8;
+    static constexpr int64_t kBlockKeys = int64_t{1} << kBlockShift;
+    // The offsets are kept in pieces of this many words that never move, so
+    // listing needs no more memory than it keeps; a block's offsets take at
+    // most 256 words and never straddle two pieces.
+    static constexpr size_t kPieceWords = 8192;
+
+    // Keys are summed as unsigned numbers: the sums wrap around, and the key
+    // comes out right however far apart the keys are.
+    struct Block {
+        uint64_t base; // the line at place 0, lowered to the key furthest below it
+        uint64_t step;
+        const uint64_t* offsets; // width bits each, packed; none for width 0
+        int width;
+
+        int64_t KeyAt(int64_t place) const
+        {
+            const uint64_t key = base + static_cast<uint64_t>(place) * step;
+            if (width == 0)
+                return static_cast<int64_t>(key);
+            const uint64_t bit = static_cast<uint64_t>(place) * static_cast<uint64_t>(width);
+            const uint64_t* word = offsets + (bit >> 6);
+            const unsigned shift = bit & 63;
+            uint64_t offset = word[0] >> shift;
+            if (shift + static_cast<unsigned>(width) > 64)
+                offset |= word[1] << (64 - shift);
+            return static_cast<int64_t>(key + (offset & (~uint64_t{0} >> (64 - width))));
+        }
     };
 
-    int64_t RunEnd(size_t run) const;
-    void SwitchToSingleKeys();
+    void SealTail();
+    uint64_t* TakeWords(size_t words);
 
-    std::vector<Run> runs_;
-    // One key per position once the runs are too short to pay; a deque grows
-    // without copying what it holds, so the peak stays near the final size.
-    std::deque<int64_t> singleKeys_;
-    bool single_ = false;
+    std::vector<Block> blocks_;
+    std::vector<int64_t> firstKeys_; // of each block, for the search
+    std::vector<std::unique_ptr<uint64_t[]>> pieces_;
+    size_t wordsTaken_ = 0; // of the last piece
+    // The keys after the last block, Count() % 256 of them, as they came.
+    std::array<int64_t, kBlockKeys> tail_{};
     int64_t count_ = 0;
     int64_t lastKey_ = 0;
 };
@@ -67,7 +102,7 @@ public:
 
     int64_t Count() const { return count_; }
     // 0 <= pos < Count().
-    int64_t KeyAt(int64_t pos) const { return keys_->KeyAt(first_ + pos, hint_); }
+    int64_t KeyAt(int64_t pos) const { return keys_->KeyAt(first_ + pos); }
     // Of a slice with keys.
     int64_t FirstKey() const { return firstKey_; }
     int64_t LastKey() const { return lastKey_; }
@@ -79,5 +114,4 @@ private:
     int64_t count_ = 0;
     int64_t firstKey_ = 0;
     int64_t lastKey_ = 0;
-    mutable size_t hint_ = 0;
 };

@@ -12,6 +12,7 @@
 #include <sys/stat.h>
 
 #include <functional>
+#include <random>
 
 namespace {
 
@@ -258,6 +259,76 @@ TEST_F(KeysetCacheTest, AFileReplacedUnderItsNameIsListedAgain)
     }
 }
 
+// Keys that are not one a second, in blocks that are and are not evenly
+// spaced, serve a second opening as any keys do: every row, position, move
+// and find as listed; rows added meanwhile unseen by a recordset open before;
+// listed anew once the file has changed.
+TEST_F(KeysetCacheTest, KeysThatAreNotConsecutiveAreReusedUntilTheFileChanges)
+{
+    std::mt19937_64 random(9);
+    const auto spaced = [&](int count, bool irregular) {
+        Keys keys = {1'000};
+        while (static_cast<int>(keys.size()) < count)
+            keys.push_back(keys.back() + (irregular ? 1 + static_cast<int64_t>(random() % 5) : 2));
+        return keys;
+    };
+    Keys mixed = spaced(900, false);
+    for (int64_t key : spaced(900, true))
+        mixed.push_back(mixed.back() + 600 + key - 1'000);
+    struct Shape {
+        const char* name;
+        Keys keys;
+    };
+    const std::vector<Shape> shapes = {
+        {"two seconds apart", spaced(2000, false)},
+        {"1 to 5 seconds apart", spaced(2000, true)},
+        {"two seconds apart, a pause, then irregular", mixed},
+    };
+    for (const Shape& shape : shapes) {
+        SCOPED_TRACE(shape.name);
+        const Keys& keys = shape.keys;
+        const auto count = static_cast<int64_t>(keys.size());
+        const QString file = NewDatabase(QStringLiteral("DATA/%1.mdb").arg(shape.name), keys);
+        EXPECT_FALSE(Open(file));
+        ASSERT_TRUE(Open(file));
+        Recordset& rs = *LogsRecordset;
+        EXPECT_EQ(rs.RecordCount(), count);
+        EXPECT_EQ(ReadKeys(rs), keys);
+        rs.MoveLast();
+        EXPECT_EQ(rs.AbsolutePosition(), count);
+        EXPECT_EQ(rs.FieldInt(kTimeDate), keys.back());
+        rs.Move(-1000);
+        EXPECT_EQ(rs.FieldInt(kTimeDate), keys[count - 1001]);
+        rs.MoveFirst();
+        rs.Move(700);
+        rs.Find(keys[1500]);
+        EXPECT_EQ(rs.AbsolutePosition(), 1501);
+        // A key in a gap after it.
+        const auto gap = std::adjacent_find(keys.begin() + 1500, keys.end(), [](int64_t a, int64_t b) {
+            return b - a > 1;
+        });
+        ASSERT_NE(gap, keys.end());
+        const int64_t gapKey = *gap + 1;
+        rs.Find(gapKey);
+        EXPECT_TRUE(rs.Eof());
+        ASSERT_TRUE(OpenLogTableRange(file, DateTime::FromSeconds(keys[300]), DateTime::FromSeconds(keys[1000] - 1)));
+        EXPECT_TRUE(LogsRecordset->KeysFromCache());
+        EXPECT_EQ(ReadKeys(*LogsRecordset), Keys(keys.begin() + 300, keys.begin() + 1000));
+
+        ASSERT_TRUE(Open(file));
+        Keys withNew = keys;
+        withNew.insert(withNew.begin() + (gap - keys.begin()) + 1, gapKey);
+        ExecSql(file, InsertKeys({gapKey}));
+        EXPECT_EQ(ReadKeys(*LogsRecordset), keys);
+        EXPECT_FALSE(Open(file));
+        EXPECT_EQ(ReadKeys(*LogsRecordset), withNew);
+        EXPECT_TRUE(Open(file));
+        EXPECT_EQ(ReadKeys(*LogsRecordset), withNew);
+        CloseLogTable();
+    }
+    EXPECT_TRUE(MessageTexts().isEmpty());
+}
+
 TEST_F(KeysetCacheTest, ARangeIsSlicedFromTheKeysOfTheWholeTable)
 {
     EXPECT_FALSE(Open());
@@ -357,6 +428,15 @@ protected:
             keys->Append(i * step);
         return keys;
     }
+    // Keys at random gaps of up to 2^40, the fewest that take more than the bytes.
+    static std::shared_ptr<const Keyset> WideKeys(size_t bytes)
+    {
+        std::mt19937_64 random(3);
+        auto keys = std::make_shared<Keyset>();
+        for (int64_t key = 0; keys->Bytes() <= bytes; key += 1 + static_cast<int64_t>(random() >> 24))
+            keys->Append(key);
+        return keys;
+    }
     bool Has(int n, KeyRange range = kAllKeys, uint32_t counter = 1)
     {
         return cache.Find(Stamp(n, counter), "Logs", "TimeDate", range).has_value();
@@ -449,14 +529,22 @@ TEST_F(KeysetCacheBoundsTest, TheNumberOfKeysetsAndTheirMemoryAreBounded)
     EXPECT_FALSE(Has(1, {0, 5}));
     EXPECT_TRUE(Has(1, {10, 15}));
 
-    // Keys two apart are kept one by one, 8 bytes each.
-    const int64_t overBound = static_cast<int64_t>(KeysetCache::kMaxBytes / 8) + 1;
-    Store(2, kAllKeys, 1, Keys(overBound, 2));
+    Store(2, kAllKeys, 1, WideKeys(KeysetCache::kMaxBytes));
     EXPECT_FALSE(Has(2));
-    Store(2, kAllKeys, 1, Keys(overBound / 2 + 1000, 2));
-    Store(3, kAllKeys, 1, Keys(overBound / 2 + 1000, 2));
+    Store(2, kAllKeys, 1, WideKeys(KeysetCache::kMaxBytes / 2));
+    Store(3, kAllKeys, 1, WideKeys(KeysetCache::kMaxBytes / 2));
     EXPECT_TRUE(Has(3));
     EXPECT_FALSE(Has(2));
+
+    // Nine million keys two seconds apart, or 1 to 5 apart at random, are kept.
+    std::mt19937_64 random(5);
+    auto irregular = std::make_shared<Keyset>();
+    for (int64_t i = 0, key = 0; i < 9'000'000; ++i, key += 1 + static_cast<int64_t>(random() % 5))
+        irregular->Append(key);
+    Store(4, kAllKeys, 1, Keys(9'000'000, 2));
+    Store(5, kAllKeys, 1, irregular);
+    EXPECT_TRUE(Has(4));
+    EXPECT_TRUE(Has(5));
 }
 
 } // namespace
