@@ -171,11 +171,7 @@ int main(int argc, char** argv)
 {
     const BenchArguments arguments(argc, argv, kHelp, -1);
     const int64_t speedRows = arguments.Count(0, 1000000);
-    std::vector<int64_t> memoryRows;
-    for (int i = 1; i < arguments.Positionals(); ++i)
-        memoryRows.push_back(arguments.Count(i, 0));
-    if (memoryRows.empty())
-        memoryRows = {100000, 9000000};
+    const std::vector<int64_t> memoryRows = arguments.Counts(1, {100000, 9000000});
     DrawWindowsOffScreen();
     QApplication app(argc, argv);
     QTemporaryDir dir;

@@ -4,9 +4,7 @@
 #include "import/pelmoravin_import.h"
 #include "tools/loggergen/logger_files.h"
 
-#include "core/app_folder.h"
 #include "core/message_box.h"
-#include "core/settings.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -229,13 +227,9 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     QTemporaryDir dir;
     const QString appFolder = dir.filePath(QStringLiteral("app"));
-    QDir().mkpath(appFolder + QStringLiteral("/DB"));
+    if (!UseCopyOfShippedFiles(appFolder))
+        return 1;
     QDir().mkpath(appFolder + QStringLiteral("/DATA/archive"));
-    QFile::copy(QStringLiteral(PELMO_SHIPPED_DIR "/DB/proto97.mdb"), appFolder + QStringLiteral("/DB/proto97.mdb"));
-    QFile::copy(QStringLiteral(PELMO_SHIPPED_DIR "/IT.lan"), appFolder + QStringLiteral("/IT.lan"));
-    SetApplicationFolder(appFolder);
-    Funzioni::InitDefaults();
-    Funzioni::CodiceLingua = QStringLiteral("IT");
     SetMessageHook([](const MessageRequest& request) {
         if (request.icon != MsgIcon::Information)
             std::fprintf(stderr, "%s\n", qPrintable(request.text));

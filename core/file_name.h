@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QFile>
 #include <QString>
 
 // A name in a folder as the file system holds it. Linux takes any bytes but
@@ -23,3 +24,6 @@ struct FileName {
 QString FileNameText(const QByteArray& bytes);
 // The bytes of the path of a name in a folder.
 QByteArray FilePathBytes(const QString& folder, const QByteArray& name);
+// Opens the file at the path's bytes with open(2)'s flags into `file` (QFile
+// opens only the names it can encode). False with the system's words why.
+bool OpenByBytes(const QByteArray& path, int flags, QIODevice::OpenMode mode, QFile& file, QString* why);

@@ -2,12 +2,10 @@
 
 #include "logger_line_parser.h"
 
+#include "core/file_name.h"
+
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
 
 namespace {
 
@@ -24,22 +22,12 @@ const char* FindLineEnd(const char* begin, const char* end)
 
 LoggerFileReader::LoggerFileReader(const QByteArray& path)
 {
-    const int fd = ::open(path.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        openError_ = QString::fromLocal8Bit(std::strerror(errno));
-        return;
-    }
-    struct stat state {};
     // The chunks are large already; Qt's own buffer would only copy them twice.
-    if (::fstat(fd, &state) != 0 || !file_.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered,
-                                                  QFileDevice::AutoCloseHandle)) {
-        openError_ = QString::fromLocal8Bit(std::strerror(errno));
-        ::close(fd);
+    if (!OpenByBytes(path, O_RDONLY, QIODevice::ReadOnly | QIODevice::Unbuffered, file_, &openError_))
         return;
-    }
     // A small file gets a chunk of its own size: taking a full one per file
     // would cost more than reading thousands of small files.
-    chunk_.resize(std::clamp(static_cast<std::size_t>(state.st_size) + 1, kMinChunkBytes, kChunkBytes));
+    chunk_.resize(std::clamp(static_cast<std::size_t>(file_.size()) + 1, kMinChunkBytes, kChunkBytes));
 }
 
 bool LoggerFileReader::Fill()

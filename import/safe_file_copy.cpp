@@ -50,17 +50,10 @@ QByteArray FolderOf(const QByteArray& path)
     return slash < 0 ? QByteArrayLiteral(".") : slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
 }
 
-// A file opened by the bytes of its path: QFile opens only names it can encode.
 bool OpenByPath(const QByteArray& path, int flags, QIODevice::OpenMode mode, QFile& file, QString* reason)
 {
-    const int fd = ::open(path.constData(), flags | O_CLOEXEC, 0666);
-    if (fd < 0)
-        return Fail(reason, SystemError(path));
-    if (!file.open(fd, mode, QFileDevice::AutoCloseHandle)) {
-        ::close(fd);
-        return Fail(reason, Describe(path, file));
-    }
-    return true;
+    QString why;
+    return OpenByBytes(path, flags, mode, file, &why) || Fail(reason, FileNameText(path) + QStringLiteral(": ") + why);
 }
 
 // A renamed file's new name is only durable once its folder is flushed too.
