@@ -1,8 +1,12 @@
 #include "message_box.h"
 
+#include "program_end.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QMessageBox>
+
+#include <cstdio>
 
 namespace {
 
@@ -54,6 +58,16 @@ MsgResult FromQtButton(int button)
     }
 }
 
+// A box nobody will see: its text is left for whoever reads what the
+// program wrote as it ended (a terminal, a service's log).
+MsgResult AnswerForGoneUser(const QString& text, MsgButtons buttons, const QString& title)
+{
+    const QString lines = QString(text).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    std::fprintf(stderr, "%s: %s\n", qPrintable(title), qPrintable(lines));
+    std::fflush(stderr);
+    return UserGoneAnswer(buttons);
+}
+
 } // namespace
 
 MsgResult DefaultAnswer(MsgButtons buttons)
@@ -61,10 +75,14 @@ MsgResult DefaultAnswer(MsgButtons buttons)
     return buttons == MsgButtons::RetryCancel ? MsgResult::Retry : MsgResult::Ok;
 }
 
+MsgResult UserGoneAnswer(MsgButtons buttons) { return buttons == MsgButtons::Ok ? MsgResult::Ok : MsgResult::Cancel; }
+
 void SetMessageHook(MessageHook hook) { Hook() = std::move(hook); }
 
 MsgResult ShowMessage(const QString& text, MsgIcon icon, MsgButtons buttons, const QString& title)
 {
+    if (ProgramEnding())
+        return AnswerForGoneUser(text, buttons, title);
     if (Hook())
         return Hook()({text, icon, buttons, title});
 
@@ -75,5 +93,7 @@ MsgResult ShowMessage(const QString& text, MsgIcon icon, MsgButtons buttons, con
         box.button(QMessageBox::Cancel)->setText(QStringLiteral("Annulla"));
         box.setDefaultButton(QMessageBox::Retry);
     }
-    return FromQtButton(box.exec());
+    const int button = box.exec();
+    // Closed by the program's end rather than by the user.
+    return ProgramEnding() ? AnswerForGoneUser(text, buttons, title) : FromQtButton(button);
 }
