@@ -2,19 +2,30 @@
 
 #include "core/conversions.h"
 #include "core/message_box.h"
+#include "core/program_end.h"
 
 #include <thread>
 
 LockWait::LockWait(std::function<void()> serve) : serve_(std::move(serve)) {}
 
-QString LockWait::GaveUpReason()
+QString LockWait::StopReason(Stop cause)
 {
-    return QStringLiteral("database in uso da un altro programma, attesa annullata");
+    switch (cause) {
+    case Stop::UserGaveUp:
+        return QStringLiteral("database in uso da un altro programma, attesa annullata");
+    case Stop::ProgramEnd:
+        return QStringLiteral("programma chiuso, scrittura interrotta");
+    case Stop::No:
+        break;
+    }
+    return {};
 }
 
 bool LockWait::KeepWaiting(int attempts, const QString& path)
 {
-    if (gaveUp_)
+    if (ProgramEnding() && stop_ == Stop::No)
+        StopForProgramEnd();
+    if (GaveUp())
         return false;
     const Clock::time_point now = Clock::now();
     if (attempts == 0) {
@@ -29,7 +40,8 @@ bool LockWait::KeepWaiting(int attempts, const QString& path)
             QStringLiteral(" secondi di potervi scrivere.\r\nRiprova per attendere ancora, Annulla per smettere di "
                            "scrivere: i record già salvati restano nel database.");
         if (ShowMessage(question, MsgIcon::Exclamation, MsgButtons::RetryCancel) == MsgResult::Cancel) {
-            gaveUp_ = true;
+            // A question that the program's end answered was no choice of the user's.
+            stop_ = ProgramEnding() ? Stop::ProgramEnd : Stop::UserGaveUp;
             return false;
         }
         askedLast_ = Clock::now();

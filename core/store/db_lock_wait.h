@@ -11,21 +11,29 @@
 // between them so that a window keeps answering. Each time one lock has
 // lasted kAskAfter, the user is asked Riprova (the default: wait on) or
 // Annulla (give up). Once given up, every later lock of the writer fails at
-// once, without a question.
+// once, without a question. The program's end on a signal stops the wait at
+// once, as the user's Annulla would.
 class LockWait {
 public:
     static constexpr std::chrono::milliseconds kStep{20};
     static constexpr std::chrono::seconds kAskAfter{30};
+
+    // Why the writer stopped writing.
+    enum class Stop { No, UserGaveUp, ProgramEnd };
 
     explicit LockWait(std::function<void()> serve);
 
     // SQLite's busy handler for the file at path: attempts counts the calls
     // before this one for the same statement. True to try the lock again.
     bool KeepWaiting(int attempts, const QString& path);
-    bool GaveUp() const { return gaveUp_; }
+    // True once the writer stopped, for either cause.
+    bool GaveUp() const { return stop_ != Stop::No; }
+    Stop Stopped() const { return stop_; }
+    // The program is ending: nothing more is waited for.
+    void StopForProgramEnd() { stop_ = Stop::ProgramEnd; }
 
-    // Why a write failed once the user gave up waiting.
-    static QString GaveUpReason();
+    // Why a write failed once the writer stopped for that cause.
+    static QString StopReason(Stop cause);
 
 private:
     using Clock = std::chrono::steady_clock;
@@ -33,5 +41,5 @@ private:
     std::function<void()> serve_;
     Clock::time_point lockMet_;    // when the statement met the lock
     Clock::time_point askedLast_;  // or when the user last said Riprova
-    bool gaveUp_ = false;
+    Stop stop_ = Stop::No;
 };

@@ -2,6 +2,7 @@
 
 #include "core/app_folder.h"
 #include "core/conversions.h"
+#include "core/program_end.h"
 #include "db_lock_wait.h"
 #include "db_messages.h"
 
@@ -74,18 +75,24 @@ bool Repeats(int32_t number)
     }
 }
 
-// The user, asked after a long wait for another program's lock, chose to
-// stop writing.
+// The batch's writer stopped writing: the user, asked after a long wait for
+// another program's lock, chose to, or the program is ending.
 bool WriterGaveUp()
 {
     const std::unique_ptr<LockWait>& wait = Writer().lockWait;
     return wait && wait->GaveUp();
 }
 
-// What stopped a write: once the user gave up waiting, the lock.
+LockWait::Stop WriterStop()
+{
+    const std::unique_ptr<LockWait>& wait = Writer().lockWait;
+    return wait ? wait->Stopped() : LockWait::Stop::No;
+}
+
+// What stopped a write: once the writer stopped, why it did.
 QString FailureText(const DbError& error)
 {
-    return WriterGaveUp() ? LockWait::GaveUpReason() : error.description;
+    return WriterGaveUp() ? LockWait::StopReason(WriterStop()) : error.description;
 }
 
 void TellFailure(const DbError& error)
@@ -214,7 +221,7 @@ bool OpenLog(const QString& dbPath, std::optional<KeyRange> span, LogFieldSet re
             reason = opened.Error().description;
     if (!reason.isEmpty()) {
         if (WriterGaveUp())
-            reason = LockWait::GaveUpReason();
+            reason = LockWait::StopReason(WriterStop());
         if (whyNot)
             *whyNot = reason;
         else
@@ -303,8 +310,14 @@ void CloseLogTable() { CloseLog(); }
 int16_t AddLogRecord(const LogRecord& record)
 {
     WriterState& writer = Writer();
+    // The rows stored until the program was asked to end are committed, and
+    // no more: it ends as soon as the writer has seen this.
+    if (writer.batchDepth > 0 && ProgramEnding() && !WriterGaveUp()) {
+        CommitRows();
+        writer.lockWait->StopForProgramEnd();
+    }
     if (WriterGaveUp()) {
-        writer.rowFailure = LockWait::GaveUpReason();
+        writer.rowFailure = LockWait::StopReason(WriterStop());
         return 1;
     }
     if (!LogsRecordset) {
@@ -388,3 +401,5 @@ LogWriteBatch::~LogWriteBatch()
 bool LogWriteBatch::Commit() { return CommitRows(); }
 
 bool LogWriteBatch::GaveUp() const { return WriterGaveUp(); }
+
+LockWait::Stop LogWriteBatch::Stopped() const { return WriterStop(); }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/date_time.h"
+#include "db_lock_wait.h"
 #include "log_record.h"
 #include "record_set.h"
 
@@ -61,8 +62,9 @@ void CloseLogTable();
 // for the same second is refused silently. Any other failure shows
 // "Errore Database, comunicare Err: " with its description; a failure that
 // will repeat for every row (disk full, read-only file, I/O error, no table
-// open) is shown once per open table. Inside a batch whose user gave up
-// waiting for another program's lock, every row is refused silently.
+// open) is shown once per open table. Inside a batch that gave up (the user
+// gave up waiting for another program's lock, or the program is ending),
+// every row is refused silently.
 int16_t AddLogRecord(const LogRecord& record);
 
 } // namespace Funzioni
@@ -90,8 +92,9 @@ QString LastLogRecordFailure();
 // to it; once the user gives up waiting (GaveUp), AddLogRecord refuses every
 // row at once, and the rows of a transaction that could not be committed are
 // rolled back and counted in LogRowsLost, with no message: the writer says
-// what was not stored. Batches may nest; the outermost one's limits and wait
-// hold.
+// what was not stored. Once the program is ending on a signal, the next row
+// commits the rows before it and the writer stops as after that Annulla.
+// Batches may nest; the outermost one's limits and wait hold.
 class LogWriteBatch {
 public:
     static constexpr int64_t kNoRowLimit = std::numeric_limits<int64_t>::max();
@@ -103,7 +106,9 @@ public:
 
     // False, after telling the user, when the rows could not be committed.
     bool Commit();
-    // The user chose Annulla when asked after a long wait for another
-    // program's lock: nothing more is written.
+    // Nothing more is written: the user chose Annulla when asked after a
+    // long wait for another program's lock, or the program is ending.
     bool GaveUp() const;
+    // Why, once it gave up.
+    LockWait::Stop Stopped() const;
 };
