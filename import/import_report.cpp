@@ -5,10 +5,33 @@
 #include "core/conversions.h"
 
 namespace {
+
 const QString kCrLf = QStringLiteral("\r\n");
+
+QString EndMark(const ImportTotals& totals)
+{
+    if (totals.lostRecords > 0 && totals.unreadFiles > 0)
+        return QStringLiteral("IMPORTAZIONE INCOMPLETA: RECORD NON SALVATI, FILE NON LETTI !");
+    if (totals.lostRecords > 0)
+        return QStringLiteral("IMPORTAZIONE INCOMPLETA: RECORD NON SALVATI !");
+    if (totals.unreadFiles > 0)
+        return QStringLiteral("IMPORTAZIONE INCOMPLETA: FILE NON LETTI !");
+    return QStringLiteral("IMPORTAZIONE ESEGUITA !");
+}
+
 } // namespace
 
 QString FilesCaption(int files) { return QStringLiteral("N° File importati : ") + NumberText(files); }
+
+QString FilesStatusCaption(const ImportTotals& totals, const QString& folderToImportAgain)
+{
+    QString caption = FilesCaption(totals.files);
+    if (ImportIncomplete(totals))
+        caption += QStringLiteral(" - importazione incompleta");
+    if (!folderToImportAgain.isEmpty())
+        caption += QStringLiteral(": importare di nuovo ") + folderToImportAgain;
+    return caption;
+}
 
 QString TripsCaption(int trips) { return QStringLiteral(" N° Viaggi rilevati : ") + NumberText(trips); }
 
@@ -38,13 +61,30 @@ QString LostRecordsStatus(int64_t lostRecords, const QString& reason)
            QStringLiteral(")");
 }
 
+bool ImportIncomplete(const ImportTotals& totals) { return totals.lostRecords > 0 || totals.unreadFiles > 0; }
+
+QString ImportAgainAdvice(const QStringList& causes, const QString& importFolder, int64_t storedRecords)
+{
+    QString advice = causes.join(QStringLiteral("; ")) + QStringLiteral(": importare di nuovo la cartella ") +
+                     importFolder + QStringLiteral(" per completare i dati.");
+    if (storedRecords > 0)
+        advice += QStringLiteral(" La nuova importazione segnalerà come duplicati (\"Errore record duplicato\") i "
+                                 "record già salvati:") +
+                  NumberText(storedRecords) + u'.';
+    return advice;
+}
+
 QString ImportSummaryText(const QString& finishedText, const ImportTotals& totals, const QString& note)
 {
     QString text = finishedText + kCrLf + QStringLiteral("Record: ") + NumberText(totals.records) + kCrLf +
                    QStringLiteral("Error: ") + NumberText(totals.errorLines) + kCrLf;
-    if (totals.lostRecords > 0)
-        text += QStringLiteral("ATTENZIONE: importazione incompleta,") + NumberText(totals.lostRecords) +
-                QStringLiteral(" record letti non sono stati salvati (vedere il file di report).") + kCrLf;
+    const auto warn = [&text](int64_t count, const QString& what) {
+        if (count > 0)
+            text += QStringLiteral("ATTENZIONE: importazione incompleta,") + NumberText(count) + what +
+                    QStringLiteral(" (vedere il file di report).") + kCrLf;
+    };
+    warn(totals.lostRecords, QStringLiteral(" record letti non sono stati salvati"));
+    warn(totals.unreadFiles, QStringLiteral(" file non sono stati letti per intero"));
     if (!note.isEmpty())
         text += note + kCrLf;
     return text;
@@ -62,14 +102,15 @@ void ImportReportFile::WriteReportedLine(const QString& status, const QString& f
     writer_.WriteLine(status + u' ' + filePath);
 }
 
-void ImportReportFile::WriteTotals(const ImportTotals& totals)
+void ImportReportFile::WriteTotals(const ImportTotals& totals, const QString& advice)
 {
-    writer_.WriteLine(totals.lostRecords > 0 ? QStringLiteral("IMPORTAZIONE INCOMPLETA: RECORD NON SALVATI !")
-                                             : QStringLiteral("IMPORTAZIONE ESEGUITA !"));
+    writer_.WriteLine(EndMark(totals));
     writer_.WriteLine(QStringLiteral("Righe importate: ") + NumberText(totals.records));
     writer_.WriteLine(QStringLiteral("Errori: ") + NumberText(totals.errorLines));
     writer_.WriteLine(QString());
     writer_.WriteLine(FilesCaption(totals.files));
     writer_.WriteLine(TripsCaption(totals.trips));
     writer_.WriteLine(ImportedTimeCaption(totals.records));
+    if (!advice.isEmpty())
+        writer_.WriteLine(advice);
 }

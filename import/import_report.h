@@ -18,10 +18,21 @@ struct ImportTotals {
     double errorLines = 0;   // ErrorLineCount: lines reported, recording headers and lost records included
     int trips = 0;         // recording headers met
     int files = 0;         // files read
+    int unreadFiles = 0;   // archived files that could not be opened or read to their end
 };
+
+// Records were read and not stored, or files not read.
+bool ImportIncomplete(const ImportTotals& totals);
+// What the user is told to do about an incomplete import: why (the causes,
+// joined), the folder to import again, and how many "Errore record
+// duplicato" lines that will bring, one for each record this run stored.
+QString ImportAgainAdvice(const QStringList& causes, const QString& importFolder, int64_t storedRecords);
 
 // The result captions, as the import window's labels and the report show them.
 QString FilesCaption(int files);
+// The window's caption of the files: FilesCaption, and for an incomplete
+// import that it is, and the name of the folder to import again if any.
+QString FilesStatusCaption(const ImportTotals& totals, const QString& folderToImportAgain);
 QString TripsCaption(int trips);
 // The records taken as seconds: " Tempo importato :  1h,  2min,  5sec".
 QString ImportedTimeCaption(int64_t records);
@@ -35,7 +46,8 @@ QString FileListLine(std::string_view lastLine, int fileNumber);
 // The report line of the records of one file that were not stored, and why.
 QString LostRecordsStatus(int64_t lostRecords, const QString& reason);
 // The box at the end of an import: the "import finished" text, the counts,
-// the records lost when there were any, and the note when there is one.
+// the records lost and the files not read when there were any, and the note
+// when there is one.
 QString ImportSummaryText(const QString& finishedText, const ImportTotals& totals, const QString& note);
 
 // The import report "<plate>_ <year>.txt" beside the vehicle's database,
@@ -48,8 +60,9 @@ public:
     bool Ok() const { return writer_.Ok(); }
     void WriteHeader(DateTime importTime, const QString& logDbPath);
     void WriteReportedLine(const QString& status, const QString& filePath);
-    // The end mark says the import was done only when no record was lost.
-    void WriteTotals(const ImportTotals& totals);
+    // The end mark says the import was done only when it is complete; the
+    // advice to import the folder again, when there is one, ends the report.
+    void WriteTotals(const ImportTotals& totals, const QString& advice);
     bool Close() { return writer_.Close(); }
 
 private:

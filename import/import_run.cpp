@@ -56,16 +56,16 @@ public:
         const QString path = FilePathText(index);
         LoggerFileReader reader(FilePathBytes(job_.importFolder, job_.files[index].bytes));
         YieldWhenDue();
-        if (!reader.IsOpen()) {
-            Report(kStatusUnreadableFile + reader.ErrorString(), path);
-        } else {
+        if (reader.IsOpen()) {
             while (const auto line = reader.NextLine()) {
                 ImportLine(*line, path);
                 if (!report_.Ok())
                     return false;
             }
-            if (reader.Failed())
-                Report(kStatusUnreadableFile + reader.ErrorString(), path);
+        }
+        if (!reader.IsOpen() || reader.Failed()) {
+            Report(kStatusUnreadableFile + reader.ErrorString(), path);
+            ++totals_.unreadFiles;
         }
         AccountUnstoredLines();
         fileListEntry_ = FileListLine(lastLineStart_, index + 1);
@@ -104,15 +104,16 @@ public:
         return true;
     }
 
-    // The data lines of the current file read once the user gave up waiting
-    // for another program's lock: none was stored. One report line says how
-    // many and why; they count as errors, not as records.
+    // The data lines of the current file read once the writer stopped (the
+    // user gave up waiting for another program's lock, or the program is
+    // ending): none was stored. One report line says how many and why; they
+    // count as errors, not as records.
     void AccountUnstoredLines()
     {
         const int64_t unstored = std::exchange(linesNotStored_, 0);
         if (unstored == 0)
             return;
-        Report(LostRecordsStatus(unstored, LockWait::GaveUpReason()), FilePathText(currentFile_));
+        Report(LostRecordsStatus(unstored, LockWait::StopReason(batch_.Stopped())), FilePathText(currentFile_));
         totals_.errorLines += static_cast<double>(unstored - 1); // Report counted the line itself
         totals_.lostRecords += unstored;
     }
@@ -237,6 +238,21 @@ void DropUnusableCopy(const LogDatabase& db, const QString& whyNot, const Import
                 job);
 }
 
+// Why the run left records of its archive folder out of the database, so that
+// it must be imported again: the writer stopped, or files were not read.
+// Records a failed commit lost are told with the failure.
+QStringList ImportAgainCauses(LockWait::Stop stop, const ImportTotals& totals)
+{
+    QStringList causes;
+    if (stop == LockWait::Stop::UserGaveUp)
+        causes.append(QStringLiteral("Il database era in uso da un altro programma e l'attesa è stata annullata"));
+    else if (stop == LockWait::Stop::ProgramEnd)
+        causes.append(QStringLiteral("Il programma è stato chiuso durante l'importazione"));
+    if (totals.unreadFiles > 0)
+        causes.append(QStringLiteral("Alcuni file non sono stati letti per intero"));
+    return causes;
+}
+
 } // namespace
 
 ImportResult RunImport(const ImportJob& job, ImportProgress& progress)
@@ -301,17 +317,16 @@ ImportResult RunImport(const ImportJob& job, ImportProgress& progress)
             note += QStringLiteral("\r\n");
         note += text;
     };
-    if (batch.GaveUp()) {
-        addNote(QStringLiteral("Il database era in uso da un altro programma e l'attesa è stata annullata: importare di "
-                               "nuovo la cartella ") +
-                job.importFolder + QStringLiteral(" per completare i dati."));
+    if (const QStringList causes = ImportAgainCauses(batch.Stopped(), result.totals); !causes.isEmpty()) {
+        result.advice = ImportAgainAdvice(causes, job.importFolder, result.totals.records);
+        addNote(result.advice);
     }
     if (!job.oddEntries.isEmpty())
         addNote(QStringLiteral("Lasciati nella cartella del logger, perché non sono file da importare:\r\n") +
                 job.oddEntries);
     ShowMessage(ImportSummaryText(LanguageText(2006), result.totals, note),
-                result.totals.lostRecords > 0 ? MsgIcon::Exclamation : MsgIcon::Information);
-    report.WriteTotals(result.totals);
+                ImportIncomplete(result.totals) ? MsgIcon::Exclamation : MsgIcon::Information);
+    report.WriteTotals(result.totals, result.advice);
     if (!report.Close()) {
         ShowMessage(QStringLiteral("Il file di report ") + result.reportPath +
                         QStringLiteral(" non è stato scritto per intero; i record importati restano nel database."),

@@ -45,6 +45,9 @@ struct ImportResult {
     QString reportPath;
     ImportTotals totals;
     QString fileListEntry; // the list line of the last file
+    // Why and how the archive folder is to be imported again; empty when it
+    // need not be.
+    QString advice;
 };
 
 // Makes sure the database exists (copying the template of tipoDB; any value
@@ -55,6 +58,9 @@ struct ImportResult {
 // until then stays stored. A database that the run has just made from a
 // template and that does not open is removed, and the template named.
 // Another program's lock on the database is waited out, with Waiting called
-// meanwhile; when the user gives up waiting, the run stores nothing more but
-// reads on, and reports per file how many data lines were not stored.
+// meanwhile; when the user gives up waiting, or the program is ending on a
+// signal, the run stores nothing more but reads on, and reports per file how
+// many data lines were not stored. An import incomplete for that, for records
+// a failed commit lost or for files it could not read says so, and which
+// folder to import again.
 ImportResult RunImport(const ImportJob& job, ImportProgress& progress);

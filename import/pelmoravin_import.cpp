@@ -272,14 +272,16 @@ void PelmoravinImport::Import_Log()
     Prb_Import->hide();
     Prb_running->hide();
     if (result.completed) {
-        ShowTotals(result.totals);
+        ShowTotals(result);
         Prints->Print(DateTimeText(DateTime::Now()));
     }
 }
 
-void PelmoravinImport::ShowTotals(const ImportTotals& totals)
+void PelmoravinImport::ShowTotals(const ImportResult& result)
 {
-    Lbl_Nfile->setText(FilesCaption(totals.files));
+    const ImportTotals& totals = result.totals;
+    Lbl_Nfile->setText(FilesStatusCaption(totals, result.advice.isEmpty() ? QString() : ImportFolderName));
+    Lbl_Nfile->setToolTip(result.advice);
     Lbl_NViaggi->setText(TripsCaption(totals.trips));
     Lbl_TempoImportato->setText(ImportedTimeCaption(totals.records));
     Lbl_Errstr->setText(ErrorsCaption(totals.errorLines));

@@ -80,7 +80,7 @@ private:
     void FolderChosen(const QString& path);
     // False, after telling the user, when no folder may be made for the plate.
     bool PlateUsable(const QString& plate);
-    void ShowTotals(const ImportTotals& totals);
+    void ShowTotals(const ImportResult& result);
 
     void RunStarted(int fileCount) override;
     void FileStarted(int index) override;

@@ -251,14 +251,23 @@ TEST_F(ImportLockTest, AnnullaAfterALongLockStopsCleanlyAndImportingTheArchiveAg
     const qsizetype end = report.indexOf("IMPORTAZIONE INCOMPLETA: RECORD NON SALVATI !");
     ASSERT_GT(end, 0);
     EXPECT_EQ(report.mid(end + 1, 2), QStringList({"Righe importate:  1000", "Errori:  2003"}));
+    // The advice says how many records the import it asks for will report as duplicates.
+    const QString advice = "Il database era in uso da un altro programma e l'attesa è stata annullata: importare di "
+                           "nuovo la cartella " +
+                           archive +
+                           " per completare i dati. La nuova importazione segnalerà come duplicati (\"Errore record "
+                           "duplicato\") i record già salvati: 1000.";
+    EXPECT_EQ(report.last(), advice);
     EXPECT_EQ(messages.back().text,
               "Importazione terminata\r\nRecord:  1000\r\nError:  2003\r\n"
               "ATTENZIONE: importazione incompleta, 2000 record letti non sono stati salvati (vedere il file di "
-              "report).\r\nIl database era in uso da un altro programma e l'attesa è stata annullata: importare di "
-              "nuovo la cartella " +
-                  archive + " per completare i dati.\r\n");
+              "report).\r\n" +
+                  advice + "\r\n");
     EXPECT_EQ(messages.back().icon, MsgIcon::Exclamation);
     EXPECT_EQ(window().Lbl_Errstr->text(), " Errori in elaborazione stringhe :  2003");
+    EXPECT_EQ(window().Lbl_Nfile->text(),
+              "N° File importati :  3 - importazione incompleta: importare di nuovo " + QFileInfo(archive).fileName());
+    EXPECT_EQ(window().Lbl_Nfile->toolTip(), advice);
 
     // The other program lets go; the archive is imported again.
     lock.reset();
@@ -267,6 +276,7 @@ TEST_F(ImportLockTest, AnnullaAfterALongLockStopsCleanlyAndImportingTheArchiveAg
     QTest::mouseClick(window().Cmd_Import, Qt::LeftButton);
     EXPECT_EQ(RowCount(DbPath()), 3 * kLinesPerFile);
     EXPECT_EQ(messages.back().text, "Importazione terminata\r\nRecord:  2000\r\nError:  1003\r\n");
+    EXPECT_EQ(ReportLines(ReportPath()).filter("Errore record duplicato ").size(), 1000);
     EXPECT_EQ(QueryText(DbPath(), "PRAGMA integrity_check"), "ok");
 }
 
