@@ -1,0 +1,282 @@
+#include "core/db_test_support.h"
+#include "import/import_test_support.h"
+#include "support/app_folder_test.h"
+
+#include "import/archive_folder.h"
+#include "import/logger_line_parser.h"
+#include "tools/loggergen/logger_files.h"
+
+#include "core/conversions.h"
+#include "core/settings.h"
+
+#include <QDirIterator>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QThread>
+
+#include <csignal>
+#include <map>
+
+namespace {
+
+const QString kPlate = QStringLiteral("AB123CD");
+constexpr int kWaitMs = 120'000;
+
+const char* SignalName(int signal)
+{
+    switch (signal) {
+    case SIGINT:
+        return "SIGINT";
+    case SIGTERM:
+        return "SIGTERM";
+    default:
+        return "SIGHUP";
+    }
+}
+
+// The signals whose handler a process has installed, from /proc.
+quint64 CaughtSignals(qint64 pid)
+{
+    QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& line : status.readAll().split('\n')) {
+        if (line.startsWith("SigCgt:"))
+            return line.mid(7).trimmed().toULongLong(nullptr, 16);
+    }
+    return 0;
+}
+
+constexpr quint64 SignalBit(int signal) { return quint64{1} << (signal - 1); }
+
+// The program in a process of its own, as a user runs it.
+class RunningProgram {
+public:
+    RunningProgram(const QString& program, const QStringList& arguments)
+    {
+        process_.start(program, arguments);
+        EXPECT_TRUE(process_.waitForStarted()) << qPrintable(program);
+    }
+    ~RunningProgram()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished();
+        }
+    }
+
+    // Waits for a line of its standard output that starts so; false when it
+    // ended first.
+    bool WaitForLine(const QString& start)
+    {
+        for (;;) {
+            while (process_.canReadLine()) {
+                const QString line = QString::fromUtf8(process_.readLine()).chopped(1);
+                shown_.append(line);
+                if (line.startsWith(start))
+                    return true;
+            }
+            if (!process_.waitForReadyRead(kWaitMs))
+                return false;
+        }
+    }
+
+    // Waits until its handlers of the three signals are in place.
+    bool WaitForHandlers() const
+    {
+        const quint64 wanted = SignalBit(SIGINT) | SignalBit(SIGTERM) | SignalBit(SIGHUP);
+        for (int ms = 0; ms < kWaitMs; ms += 10) {
+            if ((CaughtSignals(process_.processId()) & wanted) == wanted)
+                return true;
+            QThread::msleep(10);
+        }
+        return false;
+    }
+
+    // Sends the signals one after the other and waits for its end: its exit
+    // status, or -1 when it did not exit by itself.
+    int EndWith(std::initializer_list<int> sent)
+    {
+        for (const int number : sent)
+            ::kill(static_cast<pid_t>(process_.processId()), number);
+        if (!process_.waitForFinished(kWaitMs) || process_.exitStatus() != QProcess::NormalExit)
+            return -1;
+        return process_.exitCode();
+    }
+
+    // What it wrote to the standard error: the texts of the boxes it
+    // answered itself once ending.
+    QString Errors() { return QString::fromUtf8(process_.readAllStandardError()); }
+    const QStringList& Lines() const { return shown_; }
+
+private:
+    QProcess process_;
+    QStringList shown_;
+};
+
+class ProgramSignalTest : public AppFolderTest {
+protected:
+    QStringList ChildArguments(const QStringList& steps) const { return QStringList{Folder()} + steps; }
+
+    // The settings file as the next start of the program reads it.
+    int16_t StoredCapacity() const
+    {
+        Funzioni::InitDefaults();
+        Funzioni::ReadSettingsFile();
+        return Funzioni::CapacitaSerbatoio;
+    }
+
+    QString DbPath() const { return PathIn("DATA/" + kPlate + "_" + NumberText(DateTime::Now().Year()) + ".mdb"); }
+    QString ReportPath() const { return PathIn("DATA/" + kPlate + "_" + NumberText(DateTime::Now().Year()) + ".txt"); }
+    QString Archive() const { return PathIn("DATA/" + ArchiveFolderName(kPlate, DateTime::Now(), 1)); }
+
+    // Logger files of a few days in the key; their bytes by name.
+    std::map<QString, QByteArray> WriteKey(int days)
+    {
+        LoggerOptions options;
+        options.days = days;
+        LoggerFileOptions files;
+        files.folder = PathIn("key");
+        QDir().mkpath(files.folder);
+        std::map<QString, QByteArray> written;
+        const auto paths = WriteLoggerFiles(options, files);
+        EXPECT_TRUE(paths.has_value());
+        for (const QString& path : paths.value_or(QStringList()))
+            written[QFileInfo(path).fileName()] = ReadBytes(path);
+        return written;
+    }
+
+    static int64_t CountDataLines(const std::map<QString, QByteArray>& files)
+    {
+        int64_t count = 0;
+        for (const auto& [name, bytes] : files) {
+            for (const QByteArray& line : bytes.split('\n'))
+                count += ParseLoggerLine(line.trimmed().toStdString(), 0).kind == LoggerLineKind::DataLine;
+        }
+        return count;
+    }
+};
+
+struct IdleCase {
+    int signal;
+    QString openStep; // what is left open when the signal comes; empty: nothing
+    QString shownLine; // the line that tells it is open
+};
+
+// With nothing running, or a window or dialog left open, each of the three
+// signals closes the program as Esci does: the setting changed in the run is
+// stored, and the program exits with status 0.
+TEST_F(ProgramSignalTest, EachSignalWhileIdleClosesTheProgramAsEsciDoes)
+{
+    const IdleCase cases[] = {
+        {SIGINT, {}, "ready"},
+        {SIGTERM, {}, "ready"},
+        {SIGHUP, {}, "ready"},
+        {SIGTERM, "about", "shown About: Pelmoravin versione"},
+        {SIGINT, "open-file", "shown "},
+    };
+    int16_t capacity = 300;
+    for (const IdleCase& c : cases) {
+        SCOPED_TRACE(testing::Message() << SignalName(c.signal) << " " << qPrintable(c.openStep));
+        QFile::remove(Funzioni::SettingsFilePath());
+        ++capacity;
+        QStringList steps = {"capacity=" + QString::number(capacity)};
+        if (!c.openStep.isEmpty())
+            steps.append(c.openStep);
+        RunningProgram program(PELMO_PROGRAM_CHILD, ChildArguments(steps));
+        ASSERT_TRUE(program.WaitForLine(c.shownLine)) << qPrintable(program.Lines().join('\n'));
+        EXPECT_TRUE(program.WaitForHandlers());
+        EXPECT_EQ(program.EndWith({c.signal}), 0) << qPrintable(program.Errors());
+        EXPECT_EQ(StoredCapacity(), capacity);
+    }
+}
+
+// The program itself, started from its own application folder with no
+// script, installs the handlers and ends on a signal with its settings
+// written.
+TEST_F(ProgramSignalTest, TheProgramEndsOnASignalWithItsSettingsWritten)
+{
+    const QString program = PathIn("Pelmoravin");
+    ASSERT_TRUE(QFile::copy(PELMO_PROGRAM, program));
+    ASSERT_FALSE(QFile::exists(Funzioni::SettingsFilePath()));
+    RunningProgram running(program, {});
+    ASSERT_TRUE(running.WaitForHandlers());
+    EXPECT_EQ(running.EndWith({SIGTERM}), 0) << qPrintable(running.Errors());
+    EXPECT_TRUE(QFile::exists(Funzioni::SettingsFilePath()));
+}
+
+// The signal comes as the import's summary waits for OK: the box is answered,
+// and the report gets its totals.
+TEST_F(ProgramSignalTest, ASignalWhileTheImportSummaryWaitsLetsTheReportGetItsTotals)
+{
+    WriteBytes(PathIn("key/a.csv"), "Data,Ora,ID=0001\r\n" + DataLines(*DateTime::FromParts(2013, 6, 17, 6), 50));
+    RunningProgram program(PELMO_PROGRAM_CHILD, ChildArguments({"import=" + PathIn("key") + "," + kPlate}));
+    ASSERT_TRUE(program.WaitForLine("shown Pelmoravin: Importazione terminata"))
+        << qPrintable(program.Lines().join('\n'));
+    EXPECT_EQ(program.EndWith({SIGHUP}), 0) << qPrintable(program.Errors());
+
+    const QStringList report = ReportLines(ReportPath());
+    const qsizetype end = report.indexOf("IMPORTAZIONE ESEGUITA !");
+    ASSERT_GT(end, 0) << qPrintable(report.join('\n'));
+    EXPECT_EQ(report.mid(end + 1), QStringList({"Righe importate:  50", "Errori:  1", "", "N° File importati :  1",
+                                                " N° Viaggi rilevati :  1", " Tempo importato :  0h,  0min,  50sec"}));
+    EXPECT_EQ(RowCount(DbPath()), 50);
+}
+
+// The signal comes while an import writes: the rows stored stay, nothing more
+// is stored, the report accounts for every line and says the import is
+// incomplete, the archive keeps the files, and the summary's advice says how
+// many duplicates importing the archive again brings, which it then does.
+// A second signal meanwhile changes nothing.
+TEST_F(ProgramSignalTest, ASignalDuringAnImportEndsItAtItsNextCommitAndTheReportTellsTheTruth)
+{
+    const std::map<QString, QByteArray> files = WriteKey(6);
+    const int64_t dataLines = CountDataLines(files);
+    const qint64 templateSize = QFileInfo(PathIn("DB/proto97.mdb")).size();
+    RunningProgram program(PELMO_PROGRAM_CHILD,
+                           ChildArguments({"capacity=777", "import=" + PathIn("key") + "," + kPlate}));
+    ASSERT_TRUE(program.WaitForLine("step import"));
+    // The first commit makes the database grow.
+    for (int ms = 0; ms < kWaitMs && QFileInfo(DbPath()).size() <= templateSize; ++ms)
+        QThread::msleep(1);
+    EXPECT_EQ(program.EndWith({SIGTERM, SIGINT}), 0) << qPrintable(program.Errors());
+    EXPECT_EQ(StoredCapacity(), 777);
+
+    const int64_t stored = RowCount(DbPath());
+    EXPECT_GT(stored, 0);
+    EXPECT_LT(stored, dataLines);
+    EXPECT_EQ(QueryText(DbPath(), "PRAGMA integrity_check"), "ok");
+    for (const auto& [name, bytes] : files)
+        EXPECT_TRUE(ReadBytes(Archive() + "/" + name) == bytes) << qPrintable(name);
+
+    const QStringList report = ReportLines(ReportPath());
+    const QRegularExpression notStored("^Record non salvati: (\\d+) \\(programma chiuso, scrittura interrotta\\) " +
+                                       QRegularExpression::escape(Archive()) + "/LOG_");
+    int64_t notStoredCount = 0;
+    for (const QString& line : report) {
+        if (const QRegularExpressionMatch match = notStored.match(line); match.hasMatch())
+            notStoredCount += match.captured(1).toLongLong();
+    }
+    EXPECT_EQ(stored + notStoredCount, dataLines);
+    const qsizetype end = report.indexOf("IMPORTAZIONE INCOMPLETA: RECORD NON SALVATI !");
+    ASSERT_GT(end, 0);
+    EXPECT_EQ(report.value(end + 1), "Righe importate: " + NumberText(stored));
+    EXPECT_EQ(report.value(end + 4), "N° File importati : " + NumberText(int(files.size())));
+    const QString advice = "Il programma è stato chiuso durante l'importazione: importare di nuovo la cartella " +
+                           Archive() +
+                           " per completare i dati. La nuova importazione segnalerà come duplicati (\"Errore record "
+                           "duplicato\") i record già salvati:" +
+                           NumberText(stored) + ".";
+    EXPECT_EQ(report.last(), advice);
+    EXPECT_TRUE(program.Errors().contains("\n" + advice + "\n")) << qPrintable(program.Errors());
+
+    // The advice followed.
+    QProcess again;
+    again.start(PELMO_IMPORT_CHILD, {Folder(), Archive(), kPlate});
+    ASSERT_TRUE(again.waitForFinished(kWaitMs));
+    EXPECT_EQ(again.exitCode(), 0);
+    EXPECT_EQ(RowCount(DbPath()), dataLines);
+    EXPECT_EQ(ReportLines(ReportPath()).filter("Errore record duplicato ").size(), stored);
+}
+
+} // namespace
