@@ -93,6 +93,20 @@ public:
         return false;
     }
 
+    // Waits until its main thread sleeps between two tries of a lock, as
+    // only the wait for another program's lock makes it do.
+    bool WaitForLockWait() const
+    {
+        QFile wchan(QStringLiteral("/proc/%1/wchan").arg(process_.processId()));
+        for (int ms = 0; ms < kWaitMs; ms += 10) {
+            if (wchan.open(QIODevice::ReadOnly) && wchan.readAll() == "hrtimer_nanosleep")
+                return true;
+            wchan.close();
+            QThread::msleep(10);
+        }
+        return false;
+    }
+
     // Sends the signals one after the other and waits for its end: its exit
     // status, or -1 when it did not exit by itself.
     int EndWith(std::initializer_list<int> sent)
@@ -237,8 +251,8 @@ TEST_F(ProgramSignalTest, ASignalDuringAnImportEndsItAtItsNextCommitAndTheReport
                            ChildArguments({"capacity=777", "import=" + PathIn("key") + "," + kPlate}));
     ASSERT_TRUE(program.WaitForLine("step import"));
     // The first commit makes the database grow.
-    for (int ms = 0; ms < kWaitMs && QFileInfo(DbPath()).size() <= templateSize; ++ms)
-        QThread::msleep(1);
+    for (int ms = 0; ms < kWaitMs && QFileInfo(DbPath()).size() <= templateSize; ms += 2)
+        QThread::msleep(2);
     EXPECT_EQ(program.EndWith({SIGTERM, SIGINT}), 0) << qPrintable(program.Errors());
     EXPECT_EQ(StoredCapacity(), 777);
 
@@ -277,6 +291,29 @@ TEST_F(ProgramSignalTest, ASignalDuringAnImportEndsItAtItsNextCommitAndTheReport
     EXPECT_EQ(again.exitCode(), 0);
     EXPECT_EQ(RowCount(DbPath()), dataLines);
     EXPECT_EQ(ReportLines(ReportPath()).filter("Errore record duplicato ").size(), stored);
+}
+
+// The signal comes while the import waits for another program's lock on the
+// database: the wait ends without the question it asks after 30 s, nothing is
+// stored, and the report says why.
+TEST_F(ProgramSignalTest, ASignalWhileAnImportWaitsForALockEndsTheWaitWithoutAsking)
+{
+    WriteBytes(PathIn("key/a.csv"), "Data,Ora,ID=0001\r\n" + DataLines(*DateTime::FromParts(2013, 6, 17, 6), 50));
+    CopyTemplate(Folder(), "DB/proto97.mdb", "DATA/" + QFileInfo(DbPath()).fileName());
+    sqlite3* other = nullptr;
+    ASSERT_EQ(sqlite3_open(DbPath().toUtf8().constData(), &other), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(other, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr), SQLITE_OK);
+    RunningProgram program(PELMO_PROGRAM_CHILD, ChildArguments({"import=" + PathIn("key") + "," + kPlate}));
+    ASSERT_TRUE(program.WaitForLine("step import"));
+    ASSERT_TRUE(program.WaitForLockWait());
+    EXPECT_EQ(program.EndWith({SIGTERM}), 0);
+    EXPECT_FALSE(program.Errors().contains("è in uso da un altro programma")) << qPrintable(program.Errors());
+    sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+    sqlite3_close(other);
+
+    EXPECT_EQ(RowCount(DbPath()), 0);
+    EXPECT_TRUE(ReportLines(ReportPath())
+                    .contains("Record non salvati: 50 (programma chiuso, scrittura interrotta) " + Archive() + "/a.csv"));
 }
 
 } // namespace
