@@ -27,9 +27,9 @@ QString FilesStatusCaption(const ImportTotals& totals, const QString& folderToIm
 {
     QString caption = FilesCaption(totals.files);
     if (ImportIncomplete(totals))
-        caption += QStringLiteral(" - importazione incompleta");
+        caption += QStringLiteral(", incompleta");
     if (!folderToImportAgain.isEmpty())
-        caption += QStringLiteral(": importare di nuovo ") + folderToImportAgain;
+        caption += QStringLiteral(": reimportare ") + folderToImportAgain;
     return caption;
 }
 

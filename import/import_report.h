@@ -31,7 +31,9 @@ QString ImportAgainAdvice(const QStringList& causes, const QString& importFolder
 // The result captions, as the import window's labels and the report show them.
 QString FilesCaption(int files);
 // The window's caption of the files: FilesCaption, and for an incomplete
-// import that it is, and the name of the folder to import again if any.
+// import that it is, and the name of the folder to import again if any, short
+// enough for the label's two lines: "N° File importati :  4, incompleta:
+// reimportare AB123CD_2026-12-15_ 1".
 QString FilesStatusCaption(const ImportTotals& totals, const QString& folderToImportAgain);
 QString TripsCaption(int trips);
 // The records taken as seconds: " Tempo importato :  1h,  2min,  5sec".

@@ -265,8 +265,7 @@ TEST_F(ImportLockTest, AnnullaAfterALongLockStopsCleanlyAndImportingTheArchiveAg
                   advice + "\r\n");
     EXPECT_EQ(messages.back().icon, MsgIcon::Exclamation);
     EXPECT_EQ(window().Lbl_Errstr->text(), " Errori in elaborazione stringhe :  2003");
-    EXPECT_EQ(window().Lbl_Nfile->text(),
-              "N° File importati :  3 - importazione incompleta: importare di nuovo " + QFileInfo(archive).fileName());
+    EXPECT_EQ(window().Lbl_Nfile->text(), "N° File importati :  3, incompleta: reimportare " + QFileInfo(archive).fileName());
     EXPECT_EQ(window().Lbl_Nfile->toolTip(), advice);
 
     // The other program lets go; the archive is imported again.

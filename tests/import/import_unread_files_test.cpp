@@ -55,8 +55,7 @@ TEST_F(ImportWindowTest, AnArchiveFolderReplacedByAFileMidRunMakesTheImportIncom
                                     "(vedere il file di report).\r\n" +
                                         advice + "\r\n");
     EXPECT_EQ(messages.back().icon, MsgIcon::Exclamation);
-    EXPECT_EQ(w.Lbl_Nfile->text(), "N° File importati :  4 - importazione incompleta: importare di nuovo " +
-                                       QFileInfo(archive).fileName());
+    EXPECT_EQ(w.Lbl_Nfile->text(), "N° File importati :  4, incompleta: reimportare " + QFileInfo(archive).fileName());
     EXPECT_EQ(w.Lbl_Nfile->toolTip(), advice);
     // Each unread file keeps the last line read before it.
     QStringList listed;
