@@ -264,6 +264,44 @@ TEST_F(ImportRunTest, WhatTheRunCannotUseStopsItWithAMessageAndLosesNothing)
     EXPECT_TRUE(progress.started.empty());
 }
 
+// A database in DATA that cannot serve as a log database stops the run before
+// anything is written; the message names it and says why, and it is kept.
+TEST_F(ImportRunTest, AnExistingDatabaseThatIsNoUsableLogDatabaseIsToldAndKeptAsItWas)
+{
+    AddFile("LOG_1.csv", DataLines(Start(), 100));
+    const QString templateSql =
+        QueryText(PathIn("DB/proto97.mdb"), "SELECT sql FROM sqlite_master WHERE name = 'Logs'");
+    ASSERT_TRUE(templateSql.contains("TimeDate INTEGER PRIMARY KEY"));
+    struct Case {
+        const char* name;
+        QString keyType; // empty: a file of no bytes
+        QString reason;
+    };
+    const QString notALogDatabase = ", non è un database dei log utilizzabile";
+    const QString notAnIntegerKey = "nella tabella Logs la chiave TimeDate non è di tipo INTEGER" + notALogDatabase;
+    const Case cases[] = {
+        {"a file of no bytes", "", "il file è vuoto" + notALogDatabase},
+        {"a REAL key", "REAL", notAnIntegerKey},
+        {"a TEXT key", "TEXT", notAnIntegerKey},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(DbPath());
+        WriteBytes(DbPath(), "");
+        if (!c.keyType.isEmpty())
+            ExecSql(DbPath(), QString(templateSql).replace("TimeDate INTEGER", "TimeDate " + c.keyType));
+        const QByteArray before = ReadBytes(DbPath());
+
+        EXPECT_FALSE(Run().completed);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(
+            messages[0].text.startsWith("Impossibile aprire il database " + DbPath() + ": " + c.reason + "\r\n"))
+            << qPrintable(messages[0].text);
+        EXPECT_EQ(ReadBytes(DbPath()), before);
+        EXPECT_FALSE(QFile::exists(ReportPath()));
+    }
+}
+
 TEST_F(ImportRunTest, RecordsLostOnAFullDiskAreReportedPerFileAndCountedAsErrors)
 {
     const QString first = AddFile("LOG_1.csv", kHeader + DataLines(Start(), 200));
