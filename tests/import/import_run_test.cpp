@@ -264,6 +264,27 @@ TEST_F(ImportRunTest, WhatTheRunCannotUseStopsItWithAMessageAndLosesNothing)
     EXPECT_TRUE(progress.started.empty());
 }
 
+// A link planted where the new database's temporary copy might go: the
+// database is made beside it, and the file it points to is left alone.
+TEST_F(ImportRunTest, ANewDatabaseIsNeverWrittenThroughANameFoundBesideIt)
+{
+    const QString other = CopyTemplate(Folder(), "DB/proto97.mdb", "DATA/XY987ZW_ 2013.mdb");
+    ExecSql(other, "INSERT INTO Logs (TimeDate) VALUES (1), (2), (3)");
+    const QByteArray otherBytes = ReadBytes(other);
+    ASSERT_TRUE(QFile::link(other, DbPath() + ".part"));
+    AddFile("LOG_1.csv", DataLines(Start(), 10));
+
+    const ImportResult result = Run();
+    ASSERT_TRUE(result.completed);
+    EXPECT_EQ(result.totals.records, 10);
+    EXPECT_EQ(ReadBytes(other), otherBytes);
+    EXPECT_EQ(QFileInfo(DbPath() + ".part").symLinkTarget(), other);
+    EXPECT_FALSE(QFileInfo(DbPath()).isSymLink());
+    EXPECT_EQ(ReadLog(DbPath()).size(), 10u);
+    EXPECT_EQ(QDir(PathIn("DATA")).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+              QStringList({"AB123CD_ 2013.mdb", "AB123CD_ 2013.mdb.part", "AB123CD_ 2013.txt", "XY987ZW_ 2013.mdb"}));
+}
+
 // A database in DATA that cannot serve as a log database stops the run before
 // anything is written; the message names it and says why, and it is kept.
 TEST_F(ImportRunTest, AnExistingDatabaseThatIsNoUsableLogDatabaseIsToldAndKeptAsItWas)
