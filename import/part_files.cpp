@@ -1,11 +1,17 @@
 #include "part_files.h"
 
+#include "core/conversions.h"
+
+#include <QFile>
 #include <QRandomGenerator>
 
+#include <algorithm>
 #include <array>
 #include <cerrno>
 #include <cstring>
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
@@ -23,6 +29,8 @@ QByteArray NewPartName()
     QRandomGenerator::system()->fillRange(random.data(), random.size());
     return kPrefix + QByteArray(reinterpret_cast<const char*>(random.data()), kRandomBytes).toHex() + kSuffix;
 }
+
+bool IsLowerHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 
 } // namespace
 
@@ -51,4 +59,39 @@ bool PartFile::Create(const QByteArray& folder, QString* why)
                                : QString::fromLocal8Bit(std::strerror(errno));
     }
     return false;
+}
+
+bool IsPartFileName(const QByteArray& name)
+{
+    if (name.size() != kPrefix.size() + 2 * kRandomBytes + kSuffix.size() || !name.startsWith(kPrefix) ||
+        !name.endsWith(kSuffix))
+        return false;
+    const QByteArray digits = name.mid(kPrefix.size(), 2 * kRandomBytes);
+    return std::all_of(digits.begin(), digits.end(), IsLowerHexDigit);
+}
+
+int RemoveLeftoverParts(const QString& folder)
+{
+    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    if (!dir)
+        return 0;
+    const int fd = ::dirfd(dir);
+    int removed = 0;
+    while (const dirent* entry = ::readdir(dir)) {
+        struct stat state {};
+        if (IsPartFileName(entry->d_name) && ::fstatat(fd, entry->d_name, &state, AT_SYMLINK_NOFOLLOW) == 0 &&
+            S_ISREG(state.st_mode) && ::unlinkat(fd, entry->d_name, 0) == 0)
+            ++removed;
+    }
+    ::closedir(dir);
+    return removed;
+}
+
+QString RemovedPartsNote(int count)
+{
+    if (count == 0)
+        return {};
+    return QStringLiteral("Copie incomplete di uno spostamento interrotto rimosse dalla cartella del logger (gli "
+                          "originali non erano stati cancellati):") +
+           NumberText(count);
 }

@@ -28,3 +28,14 @@ private:
     int fd_ = -1;
     QByteArray path_;
 };
+
+// True for a name that this program gives its part files, exactly.
+bool IsPartFileName(const QByteArray& name);
+
+// Removes the part files that a copy cut short left in the folder: the
+// regular files under a part file's name, nothing else. How many went.
+int RemoveLeftoverParts(const QString& folder);
+
+// The summary's line on the part files removed from the logger folder; empty
+// when there were none.
+QString RemovedPartsNote(int count);

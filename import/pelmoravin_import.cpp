@@ -2,6 +2,7 @@
 
 #include "archive_folder.h"
 #include "file_system_lists.h"
+#include "part_files.h"
 #include "safe_file_copy.h"
 #include "window_prints.h"
 
@@ -247,12 +248,15 @@ void PelmoravinImport::Movement_file(const QString& folder)
 {
     movedFiles_.clear();
     oddEntries_ = File->OddEntries();
+    const QString from = Dir->Path();
+    // An archive folder imported again may hold the part files of a move cut
+    // short: copies whose sources were never deleted, so nothing is lost.
+    removedParts_ = RemoveLeftoverParts(from);
     const std::vector<FileName> names = File->Files();
     if (names.empty()) {
         ShowMessage(LanguageText(2005), MsgIcon::Information, MsgButtons::Ok, kNoticeTitle);
         return;
     }
-    const QString from = Dir->Path();
     const FileMoveReport report = MoveFilesSafely(from, names, folder, [] { QCoreApplication::processEvents(); });
     movedFiles_ = report.arrived;
     const QString failures = FileMoveFailuresText(report, from, folder);
@@ -264,7 +268,7 @@ void PelmoravinImport::Import_Log()
 {
     const ImportJob job{DataFolder,       LogDbName,       ImportFolder,
                         movedFiles_,      Funzioni::TipoDB, DateTime::Now(),
-                        OddLoggerEntriesText(oddEntries_)};
+                        OddLoggerEntriesText(oddEntries_), RemovedPartsNote(removedParts_)};
     const ImportResult result = RunImport(job, *this);
     LogDbPath = result.logDbPath;
     ErrorLineCount = result.totals.errorLines;

@@ -1,10 +1,13 @@
 #include "import_window_fixture.h"
 #include "support/fault_child.h"
 
+#include "import/safe_file_copy.h"
+
 #include "core/file_utils.h"
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QPushButton>
 #include <QTest>
@@ -12,6 +15,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -198,6 +202,54 @@ TEST_F(ImportWindowTest, ALoggerFileThatCannotBeOpenedIsNamedAndLeftInTheLoggers
     EXPECT_EQ(EntryBytes(key), QList<QByteArray>({locked}));
     EXPECT_EQ(ReadBytes(Archive("AB123CD", 1) + "/a.csv"), readable);
     EXPECT_EQ(ReadLog(DbPath("AB123CD")).size(), 5u);
+}
+
+// A move killed while the copies of its first files wait for their flush
+// leaves them in part files in the archive folder, their sources still in the
+// logger folder. Importing that archive folder again removes them and says so;
+// every other entry stays as it was.
+TEST_F(ImportWindowTest, ImportingAnArchiveAgainRemovesThePartFilesOfACutMoveAndSaysSo)
+{
+    const QByteArray lines = DataLines(First(), 5);
+    for (const QString name : {"a.csv", "b.csv", "c.csv"})
+        WriteBytes(key + "/" + name, lines);
+    const QString cut = Archive("AB123CD", 1);
+    ASSERT_TRUE(QDir().mkpath(cut));
+    int turn = 0;
+    EXPECT_EQ(RunInChild({}, [&] {
+                  MoveFilesSafely(key, FileNames({"a.csv", "b.csv", "c.csv"}), cut, [&] {
+                      if (++turn == 3)
+                          ::raise(SIGKILL);
+                  });
+                  return 0;
+              }),
+              -1);
+    const QRegularExpression partName("^\\.pelmo-[0-9a-f]{16}\\.part$");
+    ASSERT_EQ(QDir(cut).entryList(QDir::Files | QDir::Hidden).filter(partName).size(), 2);
+    // A file whose move was whole, and entries the program did not make.
+    const QByteArray moved = DataLines(First().AddSeconds(100), 4);
+    WriteBytes(cut + "/d.csv", moved);
+    WriteBytes(cut + "/x.part", "a user's file");
+    WriteBytes(cut + "/.pelmo-0123456789ABCDEF.part", "a user's file");
+    WriteBytes(PathIn("elsewhere/kept"), "kept");
+    ASSERT_TRUE(QFile::link(PathIn("elsewhere/kept"), cut + "/.pelmo-0123456789abcdef.part"));
+
+    PelmoravinImport& w = Ready("AB123CD");
+    ASSERT_TRUE(w.Dir->SetPath(cut));
+    QTest::mouseClick(w.Cmd_Import, Qt::LeftButton);
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Importazione terminata\r\nRecord:  4\r\nError:  0\r\n"
+                                "Copie incomplete di uno spostamento interrotto rimosse dalla cartella del logger "
+                                "(gli originali non erano stati cancellati): 2\r\n");
+    QStringList left = QDir(cut).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    left.sort();
+    EXPECT_EQ(left, QStringList({".pelmo-0123456789ABCDEF.part", ".pelmo-0123456789abcdef.part", "x.part"}));
+    EXPECT_EQ(ReadBytes(PathIn("elsewhere/kept")), "kept");
+    EXPECT_EQ(ReadBytes(Archive("AB123CD", 2) + "/d.csv"), moved);
+    EXPECT_EQ(KeyFiles(), QStringList({"a.csv", "b.csv", "c.csv"}));
+    for (const QString& name : KeyFiles())
+        EXPECT_EQ(ReadBytes(key + "/" + name), lines);
 }
 
 } // namespace
