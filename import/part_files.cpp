@@ -32,6 +32,16 @@ QByteArray NewPartName()
 
 bool IsLowerHexDigit(char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); }
 
+// True for a name that this program gives its part files, exactly.
+bool IsPartFileName(const QByteArray& name)
+{
+    if (name.size() != kPrefix.size() + 2 * kRandomBytes + kSuffix.size() || !name.startsWith(kPrefix) ||
+        !name.endsWith(kSuffix))
+        return false;
+    const QByteArray digits = name.mid(kPrefix.size(), 2 * kRandomBytes);
+    return std::all_of(digits.begin(), digits.end(), IsLowerHexDigit);
+}
+
 } // namespace
 
 PartFile::~PartFile()
@@ -59,15 +69,6 @@ bool PartFile::Create(const QByteArray& folder, QString* why)
                                : QString::fromLocal8Bit(std::strerror(errno));
     }
     return false;
-}
-
-bool IsPartFileName(const QByteArray& name)
-{
-    if (name.size() != kPrefix.size() + 2 * kRandomBytes + kSuffix.size() || !name.startsWith(kPrefix) ||
-        !name.endsWith(kSuffix))
-        return false;
-    const QByteArray digits = name.mid(kPrefix.size(), 2 * kRandomBytes);
-    return std::all_of(digits.begin(), digits.end(), IsLowerHexDigit);
 }
 
 int RemoveLeftoverParts(const QString& folder)

@@ -29,9 +29,6 @@ private:
     QByteArray path_;
 };
 
-// True for a name that this program gives its part files, exactly.
-bool IsPartFileName(const QByteArray& name);
-
 // Removes the part files that a copy cut short left in the folder: the
 // regular files under a part file's name, nothing else. How many went.
 int RemoveLeftoverParts(const QString& folder);
