@@ -148,9 +148,10 @@ bool PelmoravinImport::CanUnload() { return !(running_ && RefuseWhileBusy()); }
 void PelmoravinImport::FillDrives()
 {
     for (const MountedDrive& drive : MountedDrives()) {
+        const QString root = PathText(drive.root);
         const QString text = drive.label.isEmpty() || drive.label == drive.root
-                                 ? drive.root
-                                 : drive.root + QStringLiteral(" [") + drive.label + u']';
+                                 ? root
+                                 : root + QStringLiteral(" [") + drive.label + u']';
         Drive1->addItem(text, drive.root);
     }
 }
@@ -160,7 +161,7 @@ void PelmoravinImport::SelectDriveOf(const QString& path)
     const QString root = DriveOf(path);
     int index = Drive1->findData(root);
     if (index < 0) {
-        Drive1->addItem(root, root);
+        Drive1->addItem(PathText(root), root);
         index = Drive1->count() - 1;
     }
     const QSignalBlocker quiet(Drive1);
@@ -255,7 +256,7 @@ void PelmoravinImport::Movement_file(const QString& folder)
     const QString from = Dir->Path();
     const FileMoveReport report = MoveFilesSafely(from, names, folder, [] { QCoreApplication::processEvents(); });
     movedFiles_ = report.arrived;
-    const QString failures = FileMoveFailuresText(report, from, folder);
+    const QString failures = FileMoveFailuresText(report, PathText(from), PathText(folder));
     if (!failures.isEmpty())
         ShowMessage(failures, MsgIcon::Exclamation, MsgButtons::Ok, kNoticeTitle);
 }

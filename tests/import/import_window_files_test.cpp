@@ -5,6 +5,7 @@
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QPushButton>
 #include <QTest>
@@ -164,6 +165,50 @@ TEST_F(ImportWindowTest, FilesNamedByBytesThatAreNotUtf8AreListedMovedAndImporte
     EXPECT_EQ(w.Dir->Path(), archive);
     EXPECT_EQ(Lines(w.File), shown);
     EXPECT_EQ(w.Lst_File->count(), 3);
+}
+
+// A name holding a newline, a tab or a backslash, in the logger's folder or
+// in the folder's own name, shows as one line wherever it shows, told apart
+// from other names, while the file moves and imports by its exact bytes.
+TEST_F(ImportWindowTest, ANameHoldingANewlineIsOneLineInTheListsTheReportAndTheMessages)
+{
+    const QString logger = key + "/log\nger";
+    const QString loggerShown = key + "/log\\x0Ager";
+    const QByteArray content = "Data,Ora,ID=1\r\n" + DataLines(First(), 3);
+    WriteBytes(logger + "/a\nb.csv", content);
+    WriteBytes(logger + "/a\\x0Ab.csv", DataLines(First().AddSeconds(10), 2));
+    WriteBytes(logger + "/gone\t.csv", "x");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(logger + "/fifo\n.csv").constData(), 0600), 0);
+
+    PelmoravinImport& w = Ready("AB123CD");
+    EXPECT_EQ(w.Dir->findItems("log\\x0Ager", Qt::MatchEndsWith).size(), 1);
+    ASSERT_TRUE(w.Dir->SetPath(logger));
+    EXPECT_TRUE(w.Dir->findItems("\n", Qt::MatchContains).isEmpty());
+    const QStringList shown = {"a\\\\x0Ab.csv", "a\\x0Ab.csv"};
+    EXPECT_EQ(Lines(w.File), shown + QStringList({"gone\\x09.csv"}));
+    // Listed, then taken off the drive before the import.
+    QFile::remove(logger + "/gone\t.csv");
+    QTest::mouseClick(w.Cmd_Import, Qt::LeftButton);
+
+    const QString archive = Archive("AB123CD", 1);
+    EXPECT_EQ(ReadBytes(archive + "/a\nb.csv"), content);
+    EXPECT_EQ(ReadLog(DbPath("AB123CD")).size(), 5u);
+    EXPECT_EQ(Lines(w.File), shown);
+    EXPECT_EQ(w.Lst_File->count(), 2);
+    const QStringList report = ReportLines(PathIn("DATA/AB123CD_" + NumberText(DateTime::Now().Year()) + ".txt"));
+    EXPECT_EQ(report.filter(archive + "/a"), QStringList({"Prima riga " + archive + "/a\\x0Ab.csv"}));
+    EXPECT_TRUE(report.filter(QRegularExpression("[\\x00-\\x1F]")).isEmpty()) << qPrintable(report.join('|'));
+
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_TRUE(messages[0].text.startsWith("Alcuni file non sono stati spostati da " + loggerShown + " a " + archive +
+                                            ":\r\n- non copiato, resta nell'origine: gone\\x09.csv (" + loggerShown +
+                                            "/gone\\x09.csv: "))
+        << qPrintable(messages[0].text);
+    EXPECT_EQ(messages[1].text, "Importazione terminata\r\nRecord:  5\r\nError:  1\r\n"
+                                "Lasciati nella cartella del logger, perché non sono file da importare:\r\n"
+                                "- fifo\\x0A.csv (FIFO)\r\n\r\n");
+    for (const MessageRequest& message : messages)
+        EXPECT_FALSE(QString(message.text).remove("\r\n").contains(u'\n')) << qPrintable(message.text);
 }
 
 TEST_F(ImportWindowTest, ALoggerFileThatCannotBeOpenedIsNamedAndLeftInTheLoggersFolder)
