@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -35,6 +36,8 @@ namespace {
 
 const QString kNoticeTitle = QStringLiteral("Avviso");
 const QColor kGreyText = WinColor(0x00C0C0C0);
+// The move shows its progress and serves the window as often as the run does.
+constexpr qint64 kMoveYieldMs = 20;
 // The activity that ImportProgress::Yield gives.
 constexpr int kActivityMax = 100;
 
@@ -260,7 +263,18 @@ void PelmoravinImport::Movement_file(const QString& folder)
         return;
     }
     const QString from = Dir->Path();
-    const FileMoveReport report = MoveFilesSafely(from, names, folder, [] { QCoreApplication::processEvents(); });
+    const int fileCount = static_cast<int>(names.size());
+    int file = 0;
+    QElapsedTimer sinceShown; // not started: the first file shows at once
+    const FileMoveReport report = MoveFilesSafely(from, names, folder, [&] {
+        ++file;
+        if (sinceShown.isValid() && sinceShown.elapsed() < kMoveYieldMs)
+            return;
+        ShowMoving(file, fileCount);
+        QCoreApplication::processEvents();
+        sinceShown.start();
+    });
+    Lbl_Stato->clear();
     movedFiles_ = report.arrived;
     const QString failures = FileMoveFailuresText(report, PathText(from), PathText(folder));
     if (!failures.isEmpty())
@@ -313,6 +327,15 @@ void PelmoravinImport::cmd_md_Click()
     if (!IsDirectory(folder) && !QDir().mkdir(folder))
         ShowMessage(QStringLiteral("Impossibile creare la cartella ") + folder + u'.', MsgIcon::Critical,
                     MsgButtons::Ok, kNoticeTitle);
+}
+
+void PelmoravinImport::ShowMoving(int file, int fileCount)
+{
+    Prb_running->setRange(0, fileCount);
+    Prb_running->setValue(file);
+    Prb_running->show();
+    Lbl_Stato->setText(QStringLiteral("Spostamento file: ") + PlainNumberText(file) + QStringLiteral(" / ") +
+                       PlainNumberText(fileCount));
 }
 
 void PelmoravinImport::ShowRunBars(int fileCount)

@@ -82,6 +82,7 @@ private:
     // False, after telling the user, when no folder may be made for the plate.
     bool PlateUsable(const QString& plate);
     void ShowTotals(const ImportTotals& totals);
+    void ShowMoving(int file, int fileCount);
     // The bars of a run of fileCount files, at its start.
     void ShowRunBars(int fileCount);
     void EndWait();

@@ -88,17 +88,24 @@ TEST_F(ImportWindowTest, ThousandsOfFilesAreImportedWithOneListLineEachWhileTheW
     ASSERT_EQ(Lines(w.File), names);
 
     // A timer of the window's thread sees the move and the run go on: the
-    // message loop is served all along.
+    // message loop is served all along, and the move shows how far it is.
     const QString archive = Archive("AB123CD", 1);
     int ticksWhileMoving = 0;
+    std::vector<int> barWhileMoving;
+    bool barCountsTheFiles = true;
+    QStringList movingTexts;
     std::vector<int> barWhileRunning;
     QTimer watch;
     watch.setInterval(0);
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (w.Prb_Import->isVisible())
+        if (w.Prb_Import->isVisible()) {
             barWhileRunning.push_back(w.Prb_Import->value());
-        else if (IsDirectory(archive))
+        } else if (IsDirectory(archive)) {
             ++ticksWhileMoving;
+            barCountsTheFiles = barCountsTheFiles && w.Prb_running->isVisible() && w.Prb_running->maximum() == kFiles;
+            barWhileMoving.push_back(w.Prb_running->value());
+            movingTexts.append(w.Lbl_Stato->text());
+        }
     });
     watch.start();
     QTest::mouseClick(w.Cmd_Import, Qt::LeftButton);
@@ -115,6 +122,15 @@ TEST_F(ImportWindowTest, ThousandsOfFilesAreImportedWithOneListLineEachWhileTheW
     EXPECT_EQ(Lines(w.File), names);
     EXPECT_EQ(w.Lbl_Nfile->text(), "N° File importati :  3000");
     EXPECT_GT(ticksWhileMoving, 0);
+    // Served by time, not once per file.
+    EXPECT_LT(ticksWhileMoving, kFiles);
+    EXPECT_TRUE(barCountsTheFiles);
+    ASSERT_GE(barWhileMoving.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(barWhileMoving.begin(), barWhileMoving.end()));
+    EXPECT_LT(barWhileMoving.front(), barWhileMoving.back());
+    for (std::size_t i = 0; i < barWhileMoving.size(); ++i)
+        EXPECT_EQ(movingTexts[i], "Spostamento file: " + PlainNumberText(barWhileMoving[i]) + " / 3000");
+    EXPECT_EQ(w.Lbl_Stato->text(), "");
     ASSERT_GE(barWhileRunning.size(), 2u);
     EXPECT_TRUE(std::is_sorted(barWhileRunning.begin(), barWhileRunning.end()));
     EXPECT_LT(barWhileRunning.front(), barWhileRunning.back());
