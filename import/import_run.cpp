@@ -197,7 +197,8 @@ struct LogDatabase {
 };
 
 // The database of the vehicle and year, made from the template when missing;
-// the note tells of a template taken in place of an unknown TipoDB.
+// a line added to the note tells of a template taken in place of an unknown
+// TipoDB.
 LogDatabase EnsureLogDatabase(const ImportJob& job, QString& note)
 {
     const QString fileName = job.logDbName + QStringLiteral(".mdb");
@@ -217,9 +218,9 @@ LogDatabase EnsureLogDatabase(const ImportJob& job, QString& note)
         return {};
     }
     if (!knownFormat) {
-        note = QStringLiteral("TipoDB") + NumberText(job.tipoDB) +
-               QStringLiteral(" non previsto: il database è stato creato dal modello ") +
-               QFileInfo(templatePath).fileName() + u'.';
+        note += (note.isEmpty() ? QString() : QStringLiteral("\r\n")) + QStringLiteral("TipoDB") +
+                NumberText(job.tipoDB) + QStringLiteral(" non previsto: il database è stato creato dal modello ") +
+                QFileInfo(templatePath).fileName() + u'.';
     }
     return {path, templatePath};
 }
@@ -245,7 +246,7 @@ ImportResult RunImport(const ImportJob& job, ImportProgress& progress)
     result.logDbPath = job.dataFolder + job.logDbName + QStringLiteral(".mdb");
     result.reportPath = job.dataFolder + job.logDbName + QStringLiteral(".txt");
 
-    QString note;
+    QString note = job.removedParts;
     const LogDatabase db = EnsureLogDatabase(job, note);
     if (db.path.isEmpty())
         return result;

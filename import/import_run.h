@@ -21,6 +21,7 @@ struct ImportJob {
     int16_t tipoDB = 0;   // the template of a new database
     DateTime importTime;  // the day in the report's header
     QString oddEntries;   // the logger folder's entries left in place, one per line, for the summary
+    QString removedParts; // the summary's line on the leftovers removed from the logger folder, if any
 };
 
 // What the window shows of a running import. The run calls Yield about every

@@ -2,6 +2,7 @@
 
 #include "archive_folder.h"
 #include "file_system_lists.h"
+#include "part_files.h"
 #include "safe_file_copy.h"
 #include "window_prints.h"
 
@@ -257,12 +258,15 @@ void PelmoravinImport::Movement_file(const QString& folder)
 {
     movedFiles_.clear();
     oddEntries_ = File->OddEntries();
+    const QString from = Dir->Path();
+    // An archive folder imported again may hold the part files of a move cut
+    // short: copies whose sources were never deleted, so nothing is lost.
+    removedParts_ = RemoveLeftoverParts(from);
     const std::vector<FileName> names = File->Files();
     if (names.empty()) {
         ShowMessage(LanguageText(2005), MsgIcon::Information, MsgButtons::Ok, kNoticeTitle);
         return;
     }
-    const QString from = Dir->Path();
     const int fileCount = static_cast<int>(names.size());
     int file = 0;
     QElapsedTimer sinceShown; // not started: the first file shows at once
@@ -292,7 +296,7 @@ void PelmoravinImport::Import_Log()
         Dir->SetPath(ImportFolder);
     const ImportJob job{DataFolder,       LogDbName,       ImportFolder,
                         movedFiles_,      Funzioni::TipoDB, DateTime::Now(),
-                        OddLoggerEntriesText(oddEntries_)};
+                        OddLoggerEntriesText(oddEntries_), RemovedPartsNote(removedParts_)};
     const ImportResult result = RunImport(job, *this);
     EndWait();
     LogDbPath = result.logDbPath;

@@ -98,4 +98,5 @@ private:
     bool waitShown_ = false;
     std::vector<FileName> movedFiles_;
     std::vector<OddLoggerEntry> oddEntries_; // of the logger folder at the last import, left in place
+    int removedParts_ = 0; // part files of a cut move removed from the logger folder at the last import
 };

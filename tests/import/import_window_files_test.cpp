@@ -1,6 +1,8 @@
 #include "import_window_fixture.h"
 #include "support/fault_child.h"
 
+#include "import/safe_file_copy.h"
+
 #include "core/file_utils.h"
 
 #include <QLabel>
@@ -13,6 +15,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -193,7 +196,7 @@ TEST_F(ImportWindowTest, ANameHoldingANewlineIsOneLineInTheListsTheReportAndTheM
     const QByteArray content = "Data,Ora,ID=1\r\n" + DataLines(First(), 3);
     WriteBytes(logger + "/a\nb.csv", content);
     WriteBytes(logger + "/a\\x0Ab.csv", DataLines(First().AddSeconds(10), 2));
-    WriteBytes(logger + "/gone\t.csv", "x");
+    WriteBytes(logger + "/swapped\t.csv", "x");
     ASSERT_EQ(::mkfifo(QFile::encodeName(logger + "/fifo\n.csv").constData(), 0600), 0);
 
     PelmoravinImport& w = Ready("AB123CD");
@@ -201,9 +204,10 @@ TEST_F(ImportWindowTest, ANameHoldingANewlineIsOneLineInTheListsTheReportAndTheM
     ASSERT_TRUE(w.Dir->SetPath(logger));
     EXPECT_TRUE(w.Dir->findItems("\n", Qt::MatchContains).isEmpty());
     const QStringList shown = {"a\\\\x0Ab.csv", "a\\x0Ab.csv"};
-    EXPECT_EQ(Lines(w.File), shown + QStringList({"gone\\x09.csv"}));
-    // Listed, then taken off the drive before the import.
-    QFile::remove(logger + "/gone\t.csv");
+    EXPECT_EQ(Lines(w.File), shown + QStringList({"swapped\\x09.csv"}));
+    // Listed, then put in the place of a FIFO before the import.
+    QFile::remove(logger + "/swapped\t.csv");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(logger + "/swapped\t.csv").constData(), 0600), 0);
     QTest::mouseClick(w.Cmd_Import, Qt::LeftButton);
 
     const QString archive = Archive("AB123CD", 1);
@@ -216,10 +220,9 @@ TEST_F(ImportWindowTest, ANameHoldingANewlineIsOneLineInTheListsTheReportAndTheM
     EXPECT_TRUE(report.filter(QRegularExpression("[\\x00-\\x1F]")).isEmpty()) << qPrintable(report.join('|'));
 
     ASSERT_EQ(messages.size(), 2u);
-    EXPECT_TRUE(messages[0].text.startsWith("Alcuni file non sono stati spostati da " + loggerShown + " a " + archive +
-                                            ":\r\n- non copiato, resta nell'origine: gone\\x09.csv (" + loggerShown +
-                                            "/gone\\x09.csv: "))
-        << qPrintable(messages[0].text);
+    EXPECT_EQ(messages[0].text, "Alcuni file non sono stati spostati da " + loggerShown + " a " + archive +
+                                    ":\r\n- non copiato, resta nell'origine: swapped\\x09.csv (" + loggerShown +
+                                    "/swapped\\x09.csv: non è un file regolare)\r\n");
     EXPECT_EQ(messages[1].text, "Importazione terminata\r\nRecord:  5\r\nError:  1\r\n"
                                 "Lasciati nella cartella del logger, perché non sono file da importare:\r\n"
                                 "- fifo\\x0A.csv (FIFO)\r\n\r\n");
@@ -259,6 +262,54 @@ TEST_F(ImportWindowTest, ALoggerFileThatCannotBeOpenedIsNamedAndLeftInTheLoggers
     EXPECT_EQ(EntryBytes(key), QList<QByteArray>({locked}));
     EXPECT_EQ(ReadBytes(Archive("AB123CD", 1) + "/a.csv"), readable);
     EXPECT_EQ(ReadLog(DbPath("AB123CD")).size(), 5u);
+}
+
+// A move killed while the copies of its first files wait for their flush
+// leaves them in part files in the archive folder, their sources still in the
+// logger folder. Importing that archive folder again removes them and says so;
+// every other entry stays as it was.
+TEST_F(ImportWindowTest, ImportingAnArchiveAgainRemovesThePartFilesOfACutMoveAndSaysSo)
+{
+    const QByteArray lines = DataLines(First(), 5);
+    for (const QString name : {"a.csv", "b.csv", "c.csv"})
+        WriteBytes(key + "/" + name, lines);
+    const QString cut = Archive("AB123CD", 1);
+    ASSERT_TRUE(QDir().mkpath(cut));
+    int turn = 0;
+    EXPECT_EQ(RunInChild({}, [&] {
+                  MoveFilesSafely(key, FileNames({"a.csv", "b.csv", "c.csv"}), cut, [&] {
+                      if (++turn == 3)
+                          ::raise(SIGKILL);
+                  });
+                  return 0;
+              }),
+              -1);
+    const QRegularExpression partName("^\\.pelmo-[0-9a-f]{16}\\.part$");
+    ASSERT_EQ(QDir(cut).entryList(QDir::Files | QDir::Hidden).filter(partName).size(), 2);
+    // A file whose move was whole, and entries the program did not make.
+    const QByteArray moved = DataLines(First().AddSeconds(100), 4);
+    WriteBytes(cut + "/d.csv", moved);
+    WriteBytes(cut + "/x.part", "a user's file");
+    WriteBytes(cut + "/.pelmo-0123456789ABCDEF.part", "a user's file");
+    WriteBytes(PathIn("elsewhere/kept"), "kept");
+    ASSERT_TRUE(QFile::link(PathIn("elsewhere/kept"), cut + "/.pelmo-0123456789abcdef.part"));
+
+    PelmoravinImport& w = Ready("AB123CD");
+    ASSERT_TRUE(w.Dir->SetPath(cut));
+    QTest::mouseClick(w.Cmd_Import, Qt::LeftButton);
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Importazione terminata\r\nRecord:  4\r\nError:  0\r\n"
+                                "Copie incomplete di uno spostamento interrotto rimosse dalla cartella del logger "
+                                "(gli originali non erano stati cancellati): 2\r\n");
+    QStringList left = QDir(cut).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    left.sort();
+    EXPECT_EQ(left, QStringList({".pelmo-0123456789ABCDEF.part", ".pelmo-0123456789abcdef.part", "x.part"}));
+    EXPECT_EQ(ReadBytes(PathIn("elsewhere/kept")), "kept");
+    EXPECT_EQ(ReadBytes(Archive("AB123CD", 2) + "/d.csv"), moved);
+    EXPECT_EQ(KeyFiles(), QStringList({"a.csv", "b.csv", "c.csv"}));
+    for (const QString& name : KeyFiles())
+        EXPECT_EQ(ReadBytes(key + "/" + name), lines);
 }
 
 } // namespace
