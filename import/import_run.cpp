@@ -254,7 +254,8 @@ ImportResult RunImport(const ImportJob& job, ImportProgress& progress)
 
     // From the open to the close, another program's lock is waited out with
     // the window served.
-    LogWriteBatch batch(std::chrono::seconds(1), LogWriteBatch::kNoRowLimit, [&progress] { progress.Waiting(); });
+    LogWriteBatch batch(std::chrono::seconds(1), LogWriteBatch::kNoRowLimit,
+                        [&progress] { progress.Waiting(LockWait::Waited()); });
     QString whyNot;
     // Given up waiting at the open, the run still reads every line, to say
     // how many were not stored.
@@ -268,6 +269,7 @@ ImportResult RunImport(const ImportJob& job, ImportProgress& progress)
     ImportReportFile report(result.reportPath);
     if (!report.Ok()) {
         Funzioni::CloseLogTable();
+        progress.DatabaseClosed();
         TellStopped(QStringLiteral("Impossibile scrivere il file di report ") + result.reportPath + u'.', job);
         return result;
     }
@@ -285,6 +287,7 @@ ImportResult RunImport(const ImportJob& job, ImportProgress& progress)
         }
     }
     Funzioni::CloseLogTable();
+    progress.DatabaseClosed();
     // Rows still pending at the close, after the user gave up waiting.
     runner.AccountLostRecords();
     reportWritten = reportWritten && report.Ok();

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -35,8 +36,11 @@ public:
     virtual void Yield(int /*activity*/) {}
     virtual void FileDone(const QString& /*listLine*/) {}
     // The run waits for another program to let go of the database: called
-    // about every 20 ms meanwhile, so the window keeps answering.
-    virtual void Waiting() {}
+    // about every 20 ms meanwhile, so the window keeps answering. waited: how
+    // long this lock has been waited for so far.
+    virtual void Waiting(std::chrono::milliseconds /*waited*/) {}
+    // The database is closed: nothing waits for it any more.
+    virtual void DatabaseClosed() {}
 };
 
 struct ImportResult {

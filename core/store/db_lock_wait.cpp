@@ -5,12 +5,21 @@
 
 #include <thread>
 
+namespace {
+
+// Set by KeepWaiting around its call of serve.
+thread_local std::chrono::milliseconds servedWait{0};
+
+} // namespace
+
 LockWait::LockWait(std::function<void()> serve) : serve_(std::move(serve)) {}
 
 QString LockWait::GaveUpReason()
 {
     return QStringLiteral("database in uso da un altro programma, attesa annullata");
 }
+
+std::chrono::milliseconds LockWait::Waited() { return servedWait; }
 
 bool LockWait::KeepWaiting(int attempts, const QString& path)
 {
@@ -34,8 +43,11 @@ bool LockWait::KeepWaiting(int attempts, const QString& path)
         }
         askedLast_ = Clock::now();
     }
-    if (serve_)
+    if (serve_) {
+        servedWait = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lockMet_);
         serve_();
+        servedWait = {};
+    }
     std::this_thread::sleep_for(kStep);
     return true;
 }

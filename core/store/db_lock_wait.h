@@ -24,6 +24,10 @@ public:
     bool KeepWaiting(int attempts, const QString& path);
     bool GaveUp() const { return gaveUp_; }
 
+    // While serve runs: how long the statement it serves has waited for the
+    // lock so far, for a window to show. Zero at any other time.
+    static std::chrono::milliseconds Waited();
+
     // Why a write failed once the user gave up waiting.
     static QString GaveUpReason();
 

@@ -91,17 +91,24 @@ TEST_F(ImportWindowTest, ThousandsOfFilesAreImportedWithOneListLineEachWhileTheW
     ASSERT_EQ(Lines(w.File), names);
 
     // A timer of the window's thread sees the move and the run go on: the
-    // message loop is served all along.
+    // message loop is served all along, and the move shows how far it is.
     const QString archive = Archive("AB123CD", 1);
     int ticksWhileMoving = 0;
+    std::vector<int> barWhileMoving;
+    bool barCountsTheFiles = true;
+    QStringList movingTexts;
     std::vector<int> barWhileRunning;
     QTimer watch;
     watch.setInterval(0);
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (w.Prb_Import->isVisible())
+        if (w.Prb_Import->isVisible()) {
             barWhileRunning.push_back(w.Prb_Import->value());
-        else if (IsDirectory(archive))
+        } else if (IsDirectory(archive)) {
             ++ticksWhileMoving;
+            barCountsTheFiles = barCountsTheFiles && w.Prb_running->isVisible() && w.Prb_running->maximum() == kFiles;
+            barWhileMoving.push_back(w.Prb_running->value());
+            movingTexts.append(w.Lbl_Stato->text());
+        }
     });
     watch.start();
     QTest::mouseClick(w.Cmd_Import, Qt::LeftButton);
@@ -118,6 +125,15 @@ TEST_F(ImportWindowTest, ThousandsOfFilesAreImportedWithOneListLineEachWhileTheW
     EXPECT_EQ(Lines(w.File), names);
     EXPECT_EQ(w.Lbl_Nfile->text(), "N° File importati :  3000");
     EXPECT_GT(ticksWhileMoving, 0);
+    // Served by time, not once per file.
+    EXPECT_LT(ticksWhileMoving, kFiles);
+    EXPECT_TRUE(barCountsTheFiles);
+    ASSERT_GE(barWhileMoving.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(barWhileMoving.begin(), barWhileMoving.end()));
+    EXPECT_LT(barWhileMoving.front(), barWhileMoving.back());
+    for (std::size_t i = 0; i < barWhileMoving.size(); ++i)
+        EXPECT_EQ(movingTexts[i], "Spostamento file: " + PlainNumberText(barWhileMoving[i]) + " / 3000");
+    EXPECT_EQ(w.Lbl_Stato->text(), "");
     ASSERT_GE(barWhileRunning.size(), 2u);
     EXPECT_TRUE(std::is_sorted(barWhileRunning.begin(), barWhileRunning.end()));
     EXPECT_LT(barWhileRunning.front(), barWhileRunning.back());
@@ -168,6 +184,50 @@ TEST_F(ImportWindowTest, FilesNamedByBytesThatAreNotUtf8AreListedMovedAndImporte
     EXPECT_EQ(w.Dir->Path(), archive);
     EXPECT_EQ(Lines(w.File), shown);
     EXPECT_EQ(w.Lst_File->count(), 3);
+}
+
+// A name holding a newline, a tab or a backslash, in the logger's folder or
+// in the folder's own name, shows as one line wherever it shows, told apart
+// from other names, while the file moves and imports by its exact bytes.
+TEST_F(ImportWindowTest, ANameHoldingANewlineIsOneLineInTheListsTheReportAndTheMessages)
+{
+    const QString logger = key + "/log\nger";
+    const QString loggerShown = key + "/log\\x0Ager";
+    const QByteArray content = "Data,Ora,ID=1\r\n" + DataLines(First(), 3);
+    WriteBytes(logger + "/a\nb.csv", content);
+    WriteBytes(logger + "/a\\x0Ab.csv", DataLines(First().AddSeconds(10), 2));
+    WriteBytes(logger + "/swapped\t.csv", "x");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(logger + "/fifo\n.csv").constData(), 0600), 0);
+
+    PelmoravinImport& w = Ready("AB123CD");
+    EXPECT_EQ(w.Dir->findItems("log\\x0Ager", Qt::MatchEndsWith).size(), 1);
+    ASSERT_TRUE(w.Dir->SetPath(logger));
+    EXPECT_TRUE(w.Dir->findItems("\n", Qt::MatchContains).isEmpty());
+    const QStringList shown = {"a\\\\x0Ab.csv", "a\\x0Ab.csv"};
+    EXPECT_EQ(Lines(w.File), shown + QStringList({"swapped\\x09.csv"}));
+    // Listed, then put in the place of a FIFO before the import.
+    QFile::remove(logger + "/swapped\t.csv");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(logger + "/swapped\t.csv").constData(), 0600), 0);
+    QTest::mouseClick(w.Cmd_Import, Qt::LeftButton);
+
+    const QString archive = Archive("AB123CD", 1);
+    EXPECT_EQ(ReadBytes(archive + "/a\nb.csv"), content);
+    EXPECT_EQ(ReadLog(DbPath("AB123CD")).size(), 5u);
+    EXPECT_EQ(Lines(w.File), shown);
+    EXPECT_EQ(w.Lst_File->count(), 2);
+    const QStringList report = ReportLines(PathIn("DATA/AB123CD_" + NumberText(DateTime::Now().Year()) + ".txt"));
+    EXPECT_EQ(report.filter(archive + "/a"), QStringList({"Prima riga " + archive + "/a\\x0Ab.csv"}));
+    EXPECT_TRUE(report.filter(QRegularExpression("[\\x00-\\x1F]")).isEmpty()) << qPrintable(report.join('|'));
+
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].text, "Alcuni file non sono stati spostati da " + loggerShown + " a " + archive +
+                                    ":\r\n- non copiato, resta nell'origine: swapped\\x09.csv (" + loggerShown +
+                                    "/swapped\\x09.csv: non è un file regolare)\r\n");
+    EXPECT_EQ(messages[1].text, "Importazione terminata\r\nRecord:  5\r\nError:  1\r\n"
+                                "Lasciati nella cartella del logger, perché non sono file da importare:\r\n"
+                                "- fifo\\x0A.csv (FIFO)\r\n\r\n");
+    for (const MessageRequest& message : messages)
+        EXPECT_FALSE(QString(message.text).remove("\r\n").contains(u'\n')) << qPrintable(message.text);
 }
 
 TEST_F(ImportWindowTest, ALoggerFileThatCannotBeOpenedIsNamedAndLeftInTheLoggersFolder)
