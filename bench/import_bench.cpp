@@ -77,7 +77,7 @@ ImportTotals Import(const QString& dataFolder, const QString& archive, const QSt
 {
     QFile::remove(dataFolder + QStringLiteral("BENCH_ 2013.mdb"));
     ImportJob job{dataFolder, QStringLiteral("BENCH_ 2013"), archive, {FileName(QFile::encodeName(name))}, 0,
-                  DateTime::Now(), {}};
+                  DateTime::Now(), {}, {}};
     NoProgress progress;
     const ImportResult result = RunImport(job, progress);
     if (!result.completed) {

@@ -1,5 +1,6 @@
 #include "file_name.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
@@ -40,6 +41,24 @@ int Utf8SequenceLength(const unsigned char* bytes, qsizetype available)
     return length;
 }
 
+// Whether the character of a valid UTF-8 sequence would not show as itself
+// on a line of a list, a report or a message: a C0 control (a newline, a
+// tab), DEL, a C1 control (U+0085 ends a line for some readers) or U+2028 and
+// U+2029, which a list draws as a line break.
+bool BreaksTheLine(const unsigned char* sequence, int length)
+{
+    switch (length) {
+    case 1:
+        return sequence[0] < 0x20 || sequence[0] == 0x7F;
+    case 2:
+        return sequence[0] == 0xC2 && sequence[1] < 0xA0;
+    case 3:
+        return sequence[0] == 0xE2 && sequence[1] == 0x80 && (sequence[2] == 0xA8 || sequence[2] == 0xA9);
+    default:
+        return false;
+    }
+}
+
 } // namespace
 
 FileName::FileName(QByteArray nameBytes) : bytes(std::move(nameBytes)), text(FileNameText(bytes)) {}
@@ -48,18 +67,27 @@ QString FileNameText(const QByteArray& bytes)
 {
     const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
     QString text;
-    qsizetype validFrom = 0;
+    qsizetype shownFrom = 0;
     for (qsizetype i = 0; i < bytes.size();) {
-        if (const int length = Utf8SequenceLength(data + i, bytes.size() - i); length > 0) {
+        const int length = Utf8SequenceLength(data + i, bytes.size() - i);
+        if (length > 0 && data[i] != '\\' && !BreaksTheLine(data + i, length)) {
             i += length;
             continue;
         }
-        text += QString::fromUtf8(bytes.constData() + validFrom, i - validFrom);
-        text += QStringLiteral("\\x") + QString::number(data[i], 16).toUpper().rightJustified(2, u'0');
-        validFrom = ++i;
+        text += QString::fromUtf8(bytes.constData() + shownFrom, i - shownFrom);
+        if (data[i] == '\\') {
+            text += QStringLiteral("\\\\");
+            ++i;
+        } else {
+            for (const qsizetype end = i + std::max(length, 1); i < end; ++i)
+                text += QStringLiteral("\\x") + QString::number(data[i], 16).toUpper().rightJustified(2, u'0');
+        }
+        shownFrom = i;
     }
-    return text + QString::fromUtf8(bytes.constData() + validFrom, bytes.size() - validFrom);
+    return text + QString::fromUtf8(bytes.constData() + shownFrom, bytes.size() - shownFrom);
 }
+
+QString PathText(const QString& path) { return FileNameText(QFile::encodeName(path)); }
 
 QByteArray FilePathBytes(const QString& folder, const QByteArray& name)
 {

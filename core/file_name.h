@@ -19,9 +19,14 @@ struct FileName {
     friend bool operator==(const FileName&, const FileName&) = default;
 };
 
-// A name or path as the user sees it: its UTF-8, with every byte that is no
-// part of valid UTF-8 shown as "\xE9".
+// A name or path as the user sees it, on one line and telling every name
+// apart: its UTF-8, with "\xE9" for each byte that is no part of valid UTF-8
+// and for each byte of a character that would not show as itself on a line
+// (a C0 or C1 control, DEL, a line or paragraph separator), and "\\" for a
+// backslash of the name.
 QString FileNameText(const QByteArray& bytes);
+// A path of the file system as the user sees it: FileNameText of its bytes.
+QString PathText(const QString& path);
 // The bytes of the path of a name in a folder.
 QByteArray FilePathBytes(const QString& folder, const QByteArray& name);
 // Opens the file at the path's bytes with open(2)'s flags into `file` (QFile

@@ -23,9 +23,9 @@ int FolderError(const QString& path)
     return 0;
 }
 
-QListWidgetItem* AddFolderItem(QListWidget* list, const QString& text, const QString& path, int level)
+QListWidgetItem* AddFolderItem(QListWidget* list, const QString& name, const QString& path, int level)
 {
-    auto* item = new QListWidgetItem(QString(level * kIndentPerLevel, u' ') + text, list);
+    auto* item = new QListWidgetItem(QString(level * kIndentPerLevel, u' ') + PathText(name), list);
     item->setData(Qt::UserRole, path);
     return item;
 }

@@ -198,7 +198,8 @@ struct LogDatabase {
 };
 
 // The database of the vehicle and year, made from the template when missing;
-// the note tells of a template taken in place of an unknown TipoDB.
+// a line added to the note tells of a template taken in place of an unknown
+// TipoDB.
 LogDatabase EnsureLogDatabase(const ImportJob& job, QString& note)
 {
     const QString fileName = job.logDbName + QStringLiteral(".mdb");
@@ -218,9 +219,9 @@ LogDatabase EnsureLogDatabase(const ImportJob& job, QString& note)
         return {};
     }
     if (!knownFormat) {
-        note = QStringLiteral("TipoDB") + NumberText(job.tipoDB) +
-               QStringLiteral(" non previsto: il database è stato creato dal modello ") +
-               QFileInfo(templatePath).fileName() + u'.';
+        note += (note.isEmpty() ? QString() : QStringLiteral("\r\n")) + QStringLiteral("TipoDB") +
+                NumberText(job.tipoDB) + QStringLiteral(" non previsto: il database è stato creato dal modello ") +
+                QFileInfo(templatePath).fileName() + u'.';
     }
     return {path, templatePath};
 }
@@ -261,7 +262,7 @@ ImportResult RunImport(const ImportJob& job, ImportProgress& progress)
     result.logDbPath = job.dataFolder + job.logDbName + QStringLiteral(".mdb");
     result.reportPath = job.dataFolder + job.logDbName + QStringLiteral(".txt");
 
-    QString note;
+    QString note = job.removedParts;
     const LogDatabase db = EnsureLogDatabase(job, note);
     if (db.path.isEmpty())
         return result;
@@ -269,7 +270,8 @@ ImportResult RunImport(const ImportJob& job, ImportProgress& progress)
 
     // From the open to the close, another program's lock is waited out with
     // the window served.
-    LogWriteBatch batch(std::chrono::seconds(1), LogWriteBatch::kNoRowLimit, [&progress] { progress.Waiting(); });
+    LogWriteBatch batch(std::chrono::seconds(1), LogWriteBatch::kNoRowLimit,
+                        [&progress] { progress.Waiting(LockWait::Waited()); });
     QString whyNot;
     // Given up waiting at the open, the run still reads every line, to say
     // how many were not stored.
@@ -283,6 +285,7 @@ ImportResult RunImport(const ImportJob& job, ImportProgress& progress)
     ImportReportFile report(result.reportPath);
     if (!report.Ok()) {
         Funzioni::CloseLogTable();
+        progress.DatabaseClosed();
         TellStopped(QStringLiteral("Impossibile scrivere il file di report ") + result.reportPath + u'.', job);
         return result;
     }
@@ -300,6 +303,7 @@ ImportResult RunImport(const ImportJob& job, ImportProgress& progress)
         }
     }
     Funzioni::CloseLogTable();
+    progress.DatabaseClosed();
     // Rows still pending at the close, after the user gave up waiting.
     runner.AccountLostRecords();
     reportWritten = reportWritten && report.Ok();

@@ -7,6 +7,7 @@
 
 #include <QString>
 
+#include <chrono>
 #include <cstdint>
 #include <vector>
 
@@ -20,6 +21,7 @@ struct ImportJob {
     int16_t tipoDB = 0;   // the template of a new database
     DateTime importTime;  // the day in the report's header
     QString oddEntries;   // the logger folder's entries left in place, one per line, for the summary
+    QString removedParts; // the summary's line on the leftovers removed from the logger folder, if any
 };
 
 // What the window shows of a running import. The run calls Yield about every
@@ -34,8 +36,11 @@ public:
     virtual void Yield(int /*activity*/) {}
     virtual void FileDone(const QString& /*listLine*/) {}
     // The run waits for another program to let go of the database: called
-    // about every 20 ms meanwhile, so the window keeps answering.
-    virtual void Waiting() {}
+    // about every 20 ms meanwhile, so the window keeps answering. waited: how
+    // long this lock has been waited for so far.
+    virtual void Waiting(std::chrono::milliseconds /*waited*/) {}
+    // The database is closed: nothing waits for it any more.
+    virtual void DatabaseClosed() {}
 };
 
 struct ImportResult {

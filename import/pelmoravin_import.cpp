@@ -2,6 +2,7 @@
 
 #include "archive_folder.h"
 #include "file_system_lists.h"
+#include "part_files.h"
 #include "safe_file_copy.h"
 #include "window_prints.h"
 
@@ -20,6 +21,7 @@
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QGroupBox>
 #include <QLabel>
@@ -29,10 +31,16 @@
 #include <QScopeGuard>
 #include <QSignalBlocker>
 
+#include <utility>
+
 namespace {
 
 const QString kNoticeTitle = QStringLiteral("Avviso");
 const QColor kGreyText = WinColor(0x00C0C0C0);
+// The move shows its progress and serves the window as often as the run does.
+constexpr qint64 kMoveYieldMs = 20;
+// The activity that ImportProgress::Yield gives.
+constexpr int kActivityMax = 100;
 
 // The window's captions wrap within their place and take their language text by tag.
 QLabel* AddWrappedLabel(QWidget* parent, const char* name, const QString& text, const QString& tag, int left, int top,
@@ -78,6 +86,8 @@ void PelmoravinImport::CreateControls(QWidget* surface)
     Label4 = AddWrappedLabel(surface, "Label4", QStringLiteral("3 - Avviare Importazione"), QStringLiteral("2003"),
                              6480, 1620, 2295, 255);
     Cmd_Import = AddPictureButton(surface, "Cmd_Import", 6480, 1920, 1965, 615);
+    Lbl_Stato = AddLabel(surface, "Lbl_Stato", TwipsRect(6480, 2640, 2295, 1095), QString(), Qt::white);
+    Lbl_Stato->setWordWrap(true);
 
     Prb_running = AddWideProgressBar(surface, "Prb_running", 3840);
     Prb_Import = AddWideProgressBar(surface, "Prb_Import", 4200);
@@ -148,9 +158,10 @@ bool PelmoravinImport::CanUnload() { return !(running_ && RefuseWhileBusy()); }
 void PelmoravinImport::FillDrives()
 {
     for (const MountedDrive& drive : MountedDrives()) {
+        const QString root = PathText(drive.root);
         const QString text = drive.label.isEmpty() || drive.label == drive.root
-                                 ? drive.root
-                                 : drive.root + QStringLiteral(" [") + drive.label + u']';
+                                 ? root
+                                 : root + QStringLiteral(" [") + drive.label + u']';
         Drive1->addItem(text, drive.root);
     }
 }
@@ -160,7 +171,7 @@ void PelmoravinImport::SelectDriveOf(const QString& path)
     const QString root = DriveOf(path);
     int index = Drive1->findData(root);
     if (index < 0) {
-        Drive1->addItem(root, root);
+        Drive1->addItem(PathText(root), root);
         index = Drive1->count() - 1;
     }
     const QSignalBlocker quiet(Drive1);
@@ -247,25 +258,47 @@ void PelmoravinImport::Movement_file(const QString& folder)
 {
     movedFiles_.clear();
     oddEntries_ = File->OddEntries();
+    const QString from = Dir->Path();
+    // An archive folder imported again may hold the part files of a move cut
+    // short: copies whose sources were never deleted, so nothing is lost.
+    removedParts_ = RemoveLeftoverParts(from);
     const std::vector<FileName> names = File->Files();
     if (names.empty()) {
         ShowMessage(LanguageText(2005), MsgIcon::Information, MsgButtons::Ok, kNoticeTitle);
         return;
     }
-    const QString from = Dir->Path();
-    const FileMoveReport report = MoveFilesSafely(from, names, folder, [] { QCoreApplication::processEvents(); });
+    const int fileCount = static_cast<int>(names.size());
+    int file = 0;
+    QElapsedTimer sinceShown; // not started: the first file shows at once
+    const FileMoveReport report = MoveFilesSafely(from, names, folder, [&] {
+        ++file;
+        if (sinceShown.isValid() && sinceShown.elapsed() < kMoveYieldMs)
+            return;
+        ShowMoving(file, fileCount);
+        QCoreApplication::processEvents();
+        sinceShown.start();
+    });
+    Lbl_Stato->clear();
     movedFiles_ = report.arrived;
-    const QString failures = FileMoveFailuresText(report, from, folder);
+    const QString failures = FileMoveFailuresText(report, PathText(from), PathText(folder));
     if (!failures.isEmpty())
         ShowMessage(failures, MsgIcon::Exclamation, MsgButtons::Ok, kNoticeTitle);
 }
 
 void PelmoravinImport::Import_Log()
 {
+    // Before the database opens, where another program's lock may hold the
+    // run up: the window shows the run under way while it waits.
+    ShowRunBars(static_cast<int>(movedFiles_.size()));
+    // Nothing re-points the lists while the run goes on: listing the archive
+    // folder once serves every file.
+    if (!movedFiles_.empty())
+        Dir->SetPath(ImportFolder);
     const ImportJob job{DataFolder,       LogDbName,       ImportFolder,
                         movedFiles_,      Funzioni::TipoDB, DateTime::Now(),
-                        OddLoggerEntriesText(oddEntries_)};
+                        OddLoggerEntriesText(oddEntries_), RemovedPartsNote(removedParts_)};
     const ImportResult result = RunImport(job, *this);
+    EndWait();
     LogDbPath = result.logDbPath;
     ErrorLineCount = result.totals.errorLines;
     FileListEntry = result.fileListEntry;
@@ -302,33 +335,70 @@ void PelmoravinImport::cmd_md_Click()
                     MsgButtons::Ok, kNoticeTitle);
 }
 
-void PelmoravinImport::RunStarted(int fileCount)
+void PelmoravinImport::ShowMoving(int file, int fileCount)
+{
+    Prb_running->setRange(0, fileCount);
+    Prb_running->setValue(file);
+    Prb_running->show();
+    Lbl_Stato->setText(QStringLiteral("Spostamento file: ") + PlainNumberText(file) + QStringLiteral(" / ") +
+                       PlainNumberText(fileCount));
+}
+
+void PelmoravinImport::ShowRunBars(int fileCount)
 {
     Prb_Import->setRange(0, fileCount + 1);
     Prb_Import->setValue(0);
     Prb_Import->show();
+    Prb_running->setRange(0, kActivityMax);
     Prb_running->setValue(0);
     Prb_running->show();
+}
+
+void PelmoravinImport::RunStarted(int fileCount)
+{
+    EndWait();
+    ShowRunBars(fileCount);
     Prints->Print(DateTimeText(DateTime::Now()));
 }
 
 void PelmoravinImport::FileStarted(int index)
 {
+    EndWait();
     Prb_Import->setValue(index + 1);
-    // Nothing re-points the lists while the run goes on: listing the archive
-    // folder once serves every file.
-    if (index == 0)
-        Dir->SetPath(ImportFolder);
 }
 
 void PelmoravinImport::Yield(int activity)
 {
+    EndWait();
     Prb_running->setValue(activity);
     QCoreApplication::processEvents();
 }
 
-void PelmoravinImport::FileDone(const QString& listLine) { Lst_File->addItem(listLine); }
+void PelmoravinImport::FileDone(const QString& listLine)
+{
+    EndWait();
+    Lst_File->addItem(listLine);
+}
 
-// The progress stays as it was; the busy guard refuses whatever would touch
-// the log table meanwhile.
-void PelmoravinImport::Waiting() { QCoreApplication::processEvents(); }
+// The bars stay as they were; the busy guard refuses whatever would touch the
+// log table meanwhile.
+void PelmoravinImport::Waiting(std::chrono::milliseconds waited)
+{
+    const auto seconds = std::chrono::duration_cast<std::chrono::seconds>(waited).count();
+    const QString text = QStringLiteral("In attesa del database ") + LogDbName +
+                         QStringLiteral(".mdb, in uso da un altro programma: ") + PlainNumberText(int64_t{seconds}) +
+                         QStringLiteral(" s");
+    // Called every few milliseconds; the text changes once a second.
+    if (Lbl_Stato->text() != text)
+        Lbl_Stato->setText(text);
+    waitShown_ = true;
+    QCoreApplication::processEvents();
+}
+
+void PelmoravinImport::DatabaseClosed() { EndWait(); }
+
+void PelmoravinImport::EndWait()
+{
+    if (std::exchange(waitShown_, false))
+        Lbl_Stato->clear();
+}

@@ -49,6 +49,7 @@ public:
     QLabel* Lbl_NViaggi = nullptr;
     QLabel* Lbl_TempoImportato = nullptr;
     QLabel* Lbl_Errstr = nullptr;
+    QLabel* Lbl_Stato = nullptr; // what a running import is doing when its bars alone cannot tell
     QProgressBar* Prb_running = nullptr;
     QProgressBar* Prb_Import = nullptr;
     QPushButton* Cmd_Close = nullptr;
@@ -81,14 +82,21 @@ private:
     // False, after telling the user, when no folder may be made for the plate.
     bool PlateUsable(const QString& plate);
     void ShowTotals(const ImportResult& result);
+    void ShowMoving(int file, int fileCount);
+    // The bars of a run of fileCount files, at its start.
+    void ShowRunBars(int fileCount);
+    void EndWait();
 
     void RunStarted(int fileCount) override;
     void FileStarted(int index) override;
     void Yield(int activity) override;
     void FileDone(const QString& listLine) override;
-    void Waiting() override;
+    void Waiting(std::chrono::milliseconds waited) override;
+    void DatabaseClosed() override;
 
     bool running_ = false;
+    bool waitShown_ = false;
     std::vector<FileName> movedFiles_;
     std::vector<OddLoggerEntry> oddEntries_; // of the logger folder at the last import, left in place
+    int removedParts_ = 0; // part files of a cut move removed from the logger folder at the last import
 };

@@ -1,5 +1,7 @@
 #include "safe_file_copy.h"
 
+#include "part_files.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -13,7 +15,6 @@
 namespace {
 
 constexpr qint64 kChunkBytes = qint64{1} << 20;
-const QByteArray kPartSuffix = QByteArrayLiteral(".part");
 // Flushing a small file to disk costs far more than copying it: a move flushes
 // its copies a batch at a time, with one flush of the file system.
 constexpr std::size_t kFilesPerFlush = 256;
@@ -28,9 +29,9 @@ bool Fail(QString* reason, const QString& text)
     return false;
 }
 
-QString SystemError(const QByteArray& path)
+QString SystemError(const QByteArray& path, int error = errno)
 {
-    return FileNameText(path) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+    return FileNameText(path) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
 }
 
 QString Describe(const QByteArray& path, const QFile& file)
@@ -132,9 +133,47 @@ bool Unchanged(const QFile& source, const struct stat& before)
 // file would cost more than copying it.
 qint64 ChunkBytes(qint64 fileSize) { return std::clamp<qint64>(fileSize + 1, 1, kChunkBytes); }
 
+// Writes every byte or gives the system's error. A write that takes only
+// part of them is followed by another, which then says why it stops; one that
+// takes none without an error means the disk is full.
+int WriteAll(int fd, const char* data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, static_cast<size_t>(size));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written < 0)
+            return errno;
+        if (written == 0)
+            return ENOSPC;
+        data += written;
+        size -= written;
+    }
+    return 0;
+}
+
+// Reads up to size bytes at the offset, fewer only at the end of the file;
+// -1 with errno on failure.
+qint64 ReadAt(int fd, char* data, qint64 size, off_t offset)
+{
+    qint64 done = 0;
+    while (done < size) {
+        const ssize_t read = ::pread(fd, data + done, static_cast<size_t>(size - done), offset + done);
+        if (read < 0 && errno == EINTR)
+            continue;
+        if (read < 0)
+            return -1;
+        if (read == 0)
+            break;
+        done += read;
+    }
+    return done;
+}
+
 // Copies exactly size bytes, never more: a source that grows meanwhile is not
-// followed, and one that shrinks fails the copy.
-bool CopyBytes(QFile& from, const QByteArray& fromPath, QFile& to, const QByteArray& toPath, qint64 size,
+// followed, and one that shrinks fails the copy. Errors of the copy name its
+// destination: the part file's name tells the user nothing.
+bool CopyBytes(QFile& from, const QByteArray& fromPath, int to, const QByteArray& toPath, qint64 size,
                QString* reason)
 {
     QByteArray chunk(ChunkBytes(size), Qt::Uninitialized);
@@ -144,8 +183,8 @@ bool CopyBytes(QFile& from, const QByteArray& fromPath, QFile& to, const QByteAr
             return Fail(reason, Describe(fromPath, from));
         if (read == 0)
             return Fail(reason, FileNameText(fromPath) + QStringLiteral(": ") + kSourceChanged);
-        if (to.write(chunk.constData(), read) != read)
-            return Fail(reason, Describe(toPath, to));
+        if (const int error = WriteAll(to, chunk.constData(), read); error != 0)
+            return Fail(reason, SystemError(toPath, error));
         left -= read;
     }
     char more = 0;
@@ -154,47 +193,44 @@ bool CopyBytes(QFile& from, const QByteArray& fromPath, QFile& to, const QByteAr
     return true;
 }
 
-// Reads the source through the handle it was copied from: its name may stand
-// for another file by now.
-bool SameContent(QFile& first, const QByteArray& firstPath, const QByteArray& secondPath, QString* reason)
+// Reads the source and the copy through the handles they were written by and
+// from: their names may stand for other files by now.
+bool SameContent(QFile& source, const QByteArray& sourcePath, int copy, const QByteArray& copyPath, QString* reason)
 {
-    QFile second;
-    if (!first.seek(0))
-        return Fail(reason, Describe(firstPath, first));
-    if (!OpenByPath(secondPath, O_RDONLY, QIODevice::ReadOnly, second, reason))
-        return false;
-    if (first.size() != second.size())
+    if (!source.seek(0))
+        return Fail(reason, Describe(sourcePath, source));
+    struct stat copyState {};
+    if (::fstat(copy, &copyState) != 0)
+        return Fail(reason, SystemError(copyPath));
+    if (source.size() != copyState.st_size)
         return Fail(reason, QStringLiteral("la copia ha una dimensione diversa dall'originale"));
-    QByteArray chunkA(ChunkBytes(first.size()), Qt::Uninitialized);
+    QByteArray chunkA(ChunkBytes(source.size()), Qt::Uninitialized);
     QByteArray chunkB(chunkA.size(), Qt::Uninitialized);
-    for (;;) {
-        const qint64 readA = first.read(chunkA.data(), chunkA.size());
-        const qint64 readB = second.read(chunkB.data(), chunkB.size());
+    for (off_t offset = 0;;) {
+        const qint64 readA = source.read(chunkA.data(), chunkA.size());
+        const qint64 readB = ReadAt(copy, chunkB.data(), chunkB.size(), offset);
         if (readA < 0)
-            return Fail(reason, Describe(firstPath, first));
+            return Fail(reason, Describe(sourcePath, source));
         if (readB < 0)
-            return Fail(reason, Describe(secondPath, second));
+            return Fail(reason, SystemError(copyPath));
         if (readA != readB || std::memcmp(chunkA.constData(), chunkB.constData(), static_cast<size_t>(readA)) != 0)
             return Fail(reason, QStringLiteral("la copia è diversa dall'originale"));
         if (readA == 0)
             return true;
+        offset += readB;
     }
 }
 
 // Writes the source's bytes to the part file and compares them with the
 // source; flushed to disk now when durable, else later with others.
-bool WritePart(QFile& source, const QByteArray& from, const QByteArray& part, bool durable,
+bool WritePart(QFile& source, const QByteArray& from, const PartFile& part, const QByteArray& to, bool durable,
                const struct stat& before, QString* reason)
 {
-    QFile copy;
-    if (!OpenByPath(part, O_WRONLY | O_CREAT | O_TRUNC, QIODevice::WriteOnly, copy, reason))
+    if (!CopyBytes(source, from, part.Handle(), to, before.st_size, reason))
         return false;
-    if (!CopyBytes(source, from, copy, part, before.st_size, reason))
-        return false;
-    if (!copy.flush() || (durable && ::fsync(copy.handle()) != 0))
-        return Fail(reason, SystemError(part));
-    copy.close();
-    if (!SameContent(source, from, part, reason))
+    if (durable && ::fsync(part.Handle()) != 0)
+        return Fail(reason, SystemError(to));
+    if (!SameContent(source, from, part.Handle(), to, reason))
         return false;
     // Written over in place, the source could still read the same size.
     if (!Unchanged(source, before))
@@ -202,26 +238,28 @@ bool WritePart(QFile& source, const QByteArray& from, const QByteArray& part, bo
     return true;
 }
 
-// The copy of the source beside the destination under the part name, whole
-// and checked, or nothing. before: the source's state when the copy began.
+// The copy of the source in a part file of the destination's folder, whole
+// and checked, or nothing; part: its path. before: the source's state when
+// the copy began.
 bool WriteCheckedPart(const QByteArray& from, const QByteArray& to, bool durable, struct stat& before,
-                      QString* reason)
+                      QByteArray& part, QString* reason)
 {
     if (Exists(to))
         return Fail(reason, FileNameText(to) + QStringLiteral(": il file esiste già"));
     QFile source;
     if (!OpenRegularSource(from, source, before, reason))
         return false;
-    // A part file left by a copy that was cut short (a killed process) is ours
-    // to replace; keeping it would block this name for good.
-    const QByteArray part = to + kPartSuffix;
-    if (WritePart(source, from, part, durable, before, reason))
+    PartFile copy;
+    QString why;
+    if (!copy.Create(FolderOf(to), &why))
+        return Fail(reason, FileNameText(to) + QStringLiteral(": ") + why);
+    if (WritePart(source, from, copy, to, durable, before, reason)) {
+        part = copy.Path();
         return true;
-    ::unlink(part.constData());
+    }
+    ::unlink(copy.Path().constData());
     return false;
 }
-
-void RemovePart(const QByteArray& to) { ::unlink((to + kPartSuffix).constData()); }
 
 // The files of a move whose parts are written and checked, waiting for the
 // flush that lets them take their names and their sources go.
@@ -234,10 +272,10 @@ public:
 
     void Copy(const FileName& name)
     {
-        Pending file{name, FilePathBytes(fromFolder_, name.bytes), FilePathBytes(toFolder_, name.bytes), {}};
+        Pending file{name, FilePathBytes(fromFolder_, name.bytes), FilePathBytes(toFolder_, name.bytes), {}, {}};
         QString reason;
-        if (!WriteCheckedPart(file.source, file.target, false, file.sourceState, &reason)) {
-            report_.failures.push_back({name.text, reason, false});
+        if (!WriteCheckedPart(file.source, file.target, false, file.sourceState, file.part, &reason)) {
+            report_.failures.push_back({name.text, reason, false, !Exists(file.source)});
             return;
         }
         bytes_ += file.sourceState.st_size;
@@ -257,10 +295,10 @@ public:
         std::vector<const Pending*> named;
         for (const Pending& file : pending_) {
             QString reason = flushError;
-            if (flushed && RenameWithoutReplacing(file.target + kPartSuffix, file.target, &reason)) {
+            if (flushed && RenameWithoutReplacing(file.part, file.target, &reason)) {
                 named.push_back(&file);
             } else {
-                RemovePart(file.target);
+                ::unlink(file.part.constData());
                 report_.failures.push_back({file.name.text, reason, false});
             }
         }
@@ -281,6 +319,7 @@ private:
         QByteArray source;
         QByteArray target;
         struct stat sourceState;
+        QByteArray part; // the checked copy, until it takes the target's name
     };
 
     // The source is deleted only while it is still what was copied.
@@ -307,10 +346,11 @@ bool CopyFileDurably(const QString& from, const QString& to, QString* reason)
 {
     const QByteArray target = QFile::encodeName(to);
     struct stat sourceState {};
-    if (!WriteCheckedPart(QFile::encodeName(from), target, true, sourceState, reason))
+    QByteArray part;
+    if (!WriteCheckedPart(QFile::encodeName(from), target, true, sourceState, part, reason))
         return false;
-    if (!RenameWithoutReplacing(target + kPartSuffix, target, reason)) {
-        RemovePart(target);
+    if (!RenameWithoutReplacing(part, target, reason)) {
+        ::unlink(part.constData());
         return false;
     }
     SyncFolder(FolderOf(target));
@@ -338,6 +378,11 @@ QString FileMoveFailuresText(const FileMoveReport& report, const QString& fromFo
     QString text = QStringLiteral("Alcuni file non sono stati spostati da ") + fromFolder + QStringLiteral(" a ") +
                    toFolder + QStringLiteral(":\r\n");
     for (const FileMoveFailure& failure : report.failures) {
+        if (failure.gone) {
+            text += QStringLiteral("- non più presente nella cartella del logger: ") + failure.name +
+                    QStringLiteral("\r\n");
+            continue;
+        }
         text += failure.copied ? QStringLiteral("- copiato ma non cancellato dall'origine (verrà importato): ")
                                : QStringLiteral("- non copiato, resta nell'origine: ");
         text += failure.name + QStringLiteral(" (") + failure.reason + QStringLiteral(")\r\n");

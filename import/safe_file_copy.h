@@ -8,16 +8,18 @@
 #include <vector>
 
 // Copies a file so that the destination, once it has its name, is whole: the
-// bytes go to a temporary name beside it, are compared with the source, size
-// and content, and flushed to disk; only then does the copy take its name. An
-// existing destination is never replaced; a part file left by an interrupted
-// copy is. On failure nothing is left behind and the reason is given.
+// bytes go to a new part file beside it (part_files.h), are compared with the
+// source, size and content, and flushed to disk; only then does the copy take
+// its name. An existing destination is never replaced, and nothing found in
+// the folder is written through. On failure nothing is left behind and the
+// reason is given.
 bool CopyFileDurably(const QString& from, const QString& to, QString* reason);
 
 struct FileMoveFailure {
     QString name;
     QString reason;
     bool copied = false; // the copy is whole in the destination; the source could not be deleted
+    bool gone = false;   // not copied: the source was no longer in its folder
 };
 
 struct FileMoveReport {

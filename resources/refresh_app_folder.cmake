@@ -4,8 +4,9 @@
 # DB/Anagrafica97.mdb only where there is none; DATA and REPORT are made when
 # missing and never entered. The settings file and the trace log are not
 # shipped, so nothing here ever names them.
-#   cmake -DSHIPPED=<folder> -DAPP=<folder> -P refresh_app_folder.cmake
-# The build runs it on its own application folder, and `cmake --install` on
+# With PROGRAM, the program is put in place too, as APP/Pelmoravin.
+#   cmake -DSHIPPED=<folder> -DAPP=<folder> [-DPROGRAM=<file>] -P refresh_app_folder.cmake
+# scripts/install-home runs it on the user's folder, and `cmake --install` on
 # the installed one.
 cmake_minimum_required(VERSION 3.25)
 if(NOT IS_DIRECTORY "${SHIPPED}" OR "${APP}" STREQUAL "")
@@ -24,3 +25,11 @@ foreach(file IN LISTS shipped_files)
   file(MAKE_DIRECTORY "${folder}")
   file(COPY_FILE "${SHIPPED}/${file}" "${target}" ONLY_IF_DIFFERENT)
 endforeach()
+
+if(NOT PROGRAM STREQUAL "")
+  # Replaced by a rename, never rewritten in place: a copy of the program
+  # still running keeps its file, and a cut-short copy is never run.
+  set(program "${APP}/Pelmoravin")
+  file(COPY_FILE "${PROGRAM}" "${program}.new")
+  file(RENAME "${program}.new" "${program}")
+endif()

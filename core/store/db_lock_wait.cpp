@@ -6,6 +6,13 @@
 
 #include <thread>
 
+namespace {
+
+// Set by KeepWaiting around its call of serve.
+thread_local std::chrono::milliseconds servedWait{0};
+
+} // namespace
+
 LockWait::LockWait(std::function<void()> serve) : serve_(std::move(serve)) {}
 
 QString LockWait::StopReason(Stop cause)
@@ -20,6 +27,8 @@ QString LockWait::StopReason(Stop cause)
     }
     return {};
 }
+
+std::chrono::milliseconds LockWait::Waited() { return servedWait; }
 
 bool LockWait::KeepWaiting(int attempts, const QString& path)
 {
@@ -46,8 +55,11 @@ bool LockWait::KeepWaiting(int attempts, const QString& path)
         }
         askedLast_ = Clock::now();
     }
-    if (serve_)
+    if (serve_) {
+        servedWait = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lockMet_);
         serve_();
+        servedWait = {};
+    }
     std::this_thread::sleep_for(kStep);
     return true;
 }

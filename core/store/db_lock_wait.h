@@ -32,6 +32,10 @@ public:
     // The program is ending: nothing more is waited for.
     void StopForProgramEnd() { stop_ = Stop::ProgramEnd; }
 
+    // While serve runs: how long the statement it serves has waited for the
+    // lock so far, for a window to show. Zero at any other time.
+    static std::chrono::milliseconds Waited();
+
     // Why a write failed once the writer stopped for that cause.
     static QString StopReason(Stop cause);
 

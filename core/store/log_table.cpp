@@ -5,6 +5,7 @@
 #include "core/program_end.h"
 #include "db_lock_wait.h"
 #include "db_messages.h"
+#include "db_statement.h"
 
 #include <array>
 #include <set>
@@ -176,8 +177,24 @@ void CloseLog()
     Writer().told.clear();
 }
 
-// Logs must hold every field, with TimeDate the whole primary key, so the
-// rows have one key each and a second record for a second is refused.
+const QString kNoLogDatabase = QStringLiteral(", non è un database dei log utilizzabile");
+
+// A file of no bytes opens as a database without tables.
+bool IsEmptyFile(Connection& connection)
+{
+    Statement pages;
+    return pages.Prepare(connection.Handle(), QStringLiteral("PRAGMA page_count")) &&
+           sqlite3_step(pages.get()) == SQLITE_ROW && sqlite3_column_int64(pages.get(), 0) == 0;
+}
+
+// SQLite's rule: a declared type that holds "INT" keeps whole numbers as
+// integers. A REAL or TEXT key would turn the seconds into another type, and
+// the table could not be read back by its keys.
+bool IsIntegerType(const QString& declared) { return declared.contains(QStringLiteral("INT"), Qt::CaseInsensitive); }
+
+// Logs must hold every field, with TimeDate the whole primary key and an
+// integer, so the rows have one key each and a second record for a second is
+// refused. Checked before any row is written.
 bool HasUsableLogsTable(Connection& connection, QString& reason)
 {
     std::vector<Connection::ColumnInfo> columns;
@@ -186,19 +203,25 @@ bool HasUsableLogsTable(Connection& connection, QString& reason)
         return false;
     }
     if (columns.empty()) {
-        reason = QStringLiteral("la tabella Logs non esiste");
+        reason = IsEmptyFile(connection) ? QStringLiteral("il file è vuoto") + kNoLogDatabase
+                                         : QStringLiteral("la tabella Logs non esiste");
         return false;
     }
     int keyColumns = 0;
-    bool timeDateIsKey = false;
+    const Connection::ColumnInfo* timeDateKey = nullptr;
     for (const Connection::ColumnInfo& column : columns) {
         if (column.primaryKey > 0) {
             ++keyColumns;
-            timeDateIsKey = column.name.compare(kLogFieldNames[kTimeDate], Qt::CaseInsensitive) == 0;
+            if (column.name.compare(kLogFieldNames[kTimeDate], Qt::CaseInsensitive) == 0)
+                timeDateKey = &column;
         }
     }
-    if (keyColumns != 1 || !timeDateIsKey) {
+    if (keyColumns != 1 || !timeDateKey) {
         reason = QStringLiteral("nella tabella Logs TimeDate non è la chiave");
+        return false;
+    }
+    if (!IsIntegerType(timeDateKey->type)) {
+        reason = QStringLiteral("nella tabella Logs la chiave TimeDate non è di tipo INTEGER") + kNoLogDatabase;
         return false;
     }
     return true;

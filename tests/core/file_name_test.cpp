@@ -28,6 +28,30 @@ TEST(FileNameText, ValidUtf8ShowsAsItsTextAndEveryOtherByteEscaped)
     }
 }
 
+// Every name shows on one line, and two names never show alike: a byte shown
+// as "\x0A" is told apart from a name that holds those four characters.
+TEST(FileNameText, ControlCharactersShowEscapedAndABackslashShowsDoubled)
+{
+    const std::pair<QByteArray, QString> cases[] = {
+        {"a\nb.csv", "a\\x0Ab.csv"},
+        {"a\r\n.csv", "a\\x0D\\x0A.csv"},
+        {"\tx.csv", "\\x09x.csv"},
+        {QByteArray("a\0b", 3), "a\\x00b"},
+        {"del\x7F.csv", "del\\x7F.csv"},
+        {"nel\xC2\x85.csv", "nel\\xC2\\x85.csv"},          // U+0085, a C1 control
+        {"c1\xC2\x9F\xC2\xA0.csv", QString::fromUtf8("c1\\xC2\\x9F\u00A0.csv")}, // U+009F; U+00A0 shows
+        {"ls\xE2\x80\xA8ps\xE2\x80\xA9.csv", "ls\\xE2\\x80\\xA8ps\\xE2\\x80\\xA9.csv"},
+        {"caf\\xE9.csv", "caf\\\\xE9.csv"},                   // a backslash, then "xE9"
+        {"caf\xE9.csv", "caf\\xE9.csv"},                       // the Latin-1 byte
+        {"\\\xE9", "\\\\\\xE9"},                                 // a backslash, then the byte
+        {"caff\xC3\xA8 LOG_01 \xC3\x80.csv", QString::fromUtf8("caffè LOG_01 À.csv")},
+    };
+    for (const auto& [bytes, text] : cases)
+        EXPECT_EQ(FileNameText(bytes), text) << bytes.toHex().constData();
+    EXPECT_EQ(PathText(QString::fromUtf8("/dati/città/a\\b\nc.csv")), QString::fromUtf8("/dati/città/a\\\\b\\x0Ac.csv"));
+    EXPECT_EQ(PathText("/media/KEY 1/LOG_1.csv"), "/media/KEY 1/LOG_1.csv");
+}
+
 TEST(FileNameText, APathOfANameInAFolderKeepsTheNamesBytes)
 {
     EXPECT_EQ(FilePathBytes("/data/AB_ 1", "caf\xE9.csv"), QByteArray("/data/AB_ 1/caf\xE9.csv"));

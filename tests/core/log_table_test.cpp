@@ -183,6 +183,12 @@ TEST_F(LogTableTest, AnUnusableDatabaseIsToldAndNothingIsCreatedOrLeftOpen)
     file.close();
     const QString noKey = CopyTemplate(Folder(), "DB/proto97.mdb", "DATA/nokey.mdb");
     ExecSql(noKey, "DROP TABLE Logs; CREATE TABLE Logs (TimeDate INTEGER, TimeDateLH INTEGER, DatoPT INTEGER)");
+    const QString empty = PathIn("DATA/empty.mdb");
+    ASSERT_TRUE(QFile(empty).open(QIODevice::WriteOnly));
+    const QString realKey = CopyTemplate(Folder(), "DB/proto97.mdb", "DATA/realkey.mdb");
+    ExecSql(realKey,
+            "DROP TABLE Logs; CREATE TABLE Logs (TimeDate REAL PRIMARY KEY, TimeDateLH INTEGER, DatoPT INTEGER)");
+    const QString notALogDatabase = ", non è un database dei log utilizzabile";
 
     struct Case {
         QString path;
@@ -191,7 +197,10 @@ TEST_F(LogTableTest, AnUnusableDatabaseIsToldAndNothingIsCreatedOrLeftOpen)
     for (const Case& c : {Case{PathIn("DATA/missing.mdb"), "il file non esiste"},
                           Case{text, "file is not a database"},
                           Case{PathIn("DB/Anagrafica97.mdb"), "la tabella Logs non esiste"},
-                          Case{noKey, "nella tabella Logs TimeDate non è la chiave"}}) {
+                          Case{noKey, "nella tabella Logs TimeDate non è la chiave"},
+                          Case{empty, "il file è vuoto" + notALogDatabase},
+                          Case{realKey,
+                               "nella tabella Logs la chiave TimeDate non è di tipo INTEGER" + notALogDatabase}}) {
         SCOPED_TRACE(qPrintable(c.path));
         ASSERT_TRUE(OpenLogTable(path));
         messages.clear();
@@ -204,6 +213,7 @@ TEST_F(LogTableTest, AnUnusableDatabaseIsToldAndNothingIsCreatedOrLeftOpen)
         EXPECT_FALSE(OpenLogTableRange(c.path, At(1, 1, 2013), At(2, 1, 2013)));
     }
     EXPECT_FALSE(QFileInfo::exists(PathIn("DATA/missing.mdb")));
+    EXPECT_EQ(QFileInfo(empty).size(), 0);
 
     // A Logs table that lacks a field.
     ExecSql(noKey, "DROP TABLE Logs; CREATE TABLE Logs (TimeDate INTEGER PRIMARY KEY, DatoPT INTEGER)");

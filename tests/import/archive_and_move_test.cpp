@@ -1,4 +1,5 @@
 #include "import_test_support.h"
+#include "support/fault_child.h"
 
 #include "import/archive_folder.h"
 #include "import/safe_file_copy.h"
@@ -6,6 +7,8 @@
 #include <QDir>
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
 #include <sys/stat.h>
 
 namespace {
@@ -81,6 +84,8 @@ TEST_F(SafeMove, AFileThatCannotBeCopiedStaysWhereItWasAndTheOthersStillMove)
     EXPECT_EQ(report.failures[0].name, "b.csv");
     EXPECT_EQ(report.failures[1].name, "gone.csv");
     EXPECT_FALSE(report.failures[0].copied);
+    EXPECT_FALSE(report.failures[0].gone);
+    EXPECT_TRUE(report.failures[1].gone);
     EXPECT_EQ(Names(from), QStringList({"b.csv"}));
     EXPECT_EQ(ReadBytes(from.filePath("b.csv")), "content of b.csv" + QByteArray(100000, 'x'));
     // No half copy is left behind.
@@ -89,7 +94,7 @@ TEST_F(SafeMove, AFileThatCannotBeCopiedStaysWhereItWasAndTheOthersStillMove)
     const QString text = FileMoveFailuresText(report, from.path(), to.path());
     EXPECT_TRUE(text.startsWith("Alcuni file non sono stati spostati da " + from.path() + " a " + to.path() + ":\r\n"));
     EXPECT_TRUE(text.contains("- non copiato, resta nell'origine: b.csv ("));
-    EXPECT_TRUE(text.contains("- non copiato, resta nell'origine: gone.csv ("));
+    EXPECT_TRUE(text.endsWith("- non più presente nella cartella del logger: gone.csv\r\n"));
 }
 
 TEST_F(SafeMove, WhatChangesWhileItsBatchWaitsForTheFlushIsNeitherDeletedNorReplaced)
@@ -133,13 +138,73 @@ TEST_F(SafeMove, ADurableCopyNeverReplacesAFile)
     EXPECT_TRUE(QFile::exists(from.filePath("b.csv")));
 }
 
-TEST_F(SafeMove, APartFileLeftByAKilledCopyDoesNotBlockTheName)
+// Whatever is found in the destination under a name a temporary copy might
+// take, a link planted there above all, is neither written through nor
+// removed, and does not block the name.
+TEST_F(SafeMove, NothingFoundBesideTheDestinationIsWrittenThroughOrRemoved)
 {
-    WriteBytes(to.filePath("new.csv.part"), "half a copy");
+    QTemporaryDir elsewhere;
+    WriteBytes(elsewhere.filePath("victim"), "not to be written");
+    ASSERT_TRUE(QFile::link(elsewhere.filePath("victim"), to.filePath("b.csv.part")));
+    ASSERT_TRUE(QFile::link(elsewhere.filePath("victim"), to.filePath("new.csv.part")));
+    WriteBytes(to.filePath("c.csv.part"), "a user's file");
+
+    const FileMoveReport report = MoveFilesSafely(from.path(), FileNames({"a.csv", "b.csv", "c.csv"}), to.path());
+    EXPECT_TRUE(report.failures.empty());
     QString reason;
-    EXPECT_TRUE(CopyFileDurably(from.filePath("b.csv"), to.filePath("new.csv"), &reason)) << qPrintable(reason);
-    EXPECT_EQ(ReadBytes(to.filePath("new.csv")), ReadBytes(from.filePath("b.csv")));
-    EXPECT_FALSE(QFile::exists(to.filePath("new.csv.part")));
+    EXPECT_TRUE(CopyFileDurably(to.filePath("a.csv"), to.filePath("new.csv"), &reason)) << qPrintable(reason);
+
+    EXPECT_EQ(ReadBytes(elsewhere.filePath("victim")), "not to be written");
+    EXPECT_EQ(ReadBytes(to.filePath("c.csv.part")), "a user's file");
+    for (const QString name : {"b.csv.part", "new.csv.part"})
+        EXPECT_EQ(QFileInfo(to.filePath(name)).symLinkTarget(), elsewhere.filePath("victim")) << qPrintable(name);
+    const std::pair<const char*, const char*> copies[] = {
+        {"a.csv", "a.csv"}, {"b.csv", "b.csv"}, {"c.csv", "c.csv"}, {"new.csv", "a.csv"}};
+    for (const auto& [name, copyOf] : copies) {
+        EXPECT_FALSE(QFileInfo(to.filePath(name)).isSymLink()) << name;
+        EXPECT_EQ(ReadBytes(to.filePath(name)), "content of " + QByteArray(copyOf) + QByteArray(100000, 'x')) << name;
+    }
+    EXPECT_EQ(QDir(to.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+              QStringList({"a.csv", "b.csv", "b.csv.part", "c.csv", "c.csv.part", "new.csv", "new.csv.part"}));
+}
+
+// A name may take up to 255 bytes; a temporary copy's name fits whatever the
+// length of the name it is for.
+TEST_F(SafeMove, NamesOfTheLongestLengthsMoveUnchanged)
+{
+    const QByteArray longest(251, 'L');
+    const std::vector<FileName> names = FileNames({longest + ".csv", longest.left(247) + ".csv"});
+    for (const FileName& name : names)
+        WriteBytes(from.filePath(name.text), "content of " + name.bytes);
+
+    const FileMoveReport report = MoveFilesSafely(from.path(), names, to.path());
+    EXPECT_TRUE(report.failures.empty()) << qPrintable(FileMoveFailuresText(report, from.path(), to.path()));
+    EXPECT_EQ(NameTexts(report.arrived), NameTexts(names));
+    for (const FileName& name : names)
+        EXPECT_EQ(ReadBytes(to.filePath(name.text)), "content of " + name.bytes);
+    EXPECT_EQ(Names(from), QStringList({"a.csv", "b.csv", "c.csv"}));
+}
+
+// A write that stops short on a full disk is told with the system's reason.
+TEST_F(SafeMove, AFullDiskIsToldWithTheSystemsReasonAndLeavesNothingBehind)
+{
+    QTemporaryDir out;
+    const QString told = out.filePath("told.txt");
+    const int exit = RunInChild({.fileSizeLimit = 50000}, [&] {
+        const FileMoveReport report = MoveFilesSafely(from.path(), FileNames({"a.csv"}), to.path());
+        const QByteArray text = FileMoveFailuresText(report, from.path(), to.path()).toUtf8();
+        QFile file(told);
+        return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() ? 0 : 1;
+    });
+    ASSERT_EQ(exit, 0);
+    const QString text = QString::fromUtf8(ReadBytes(told));
+    EXPECT_TRUE(text.contains("- non copiato, resta nell'origine: a.csv (" + to.filePath("a.csv") + ": " +
+                              QString::fromLocal8Bit(std::strerror(EFBIG)) + ")\r\n"))
+        << qPrintable(text);
+    EXPECT_FALSE(text.contains("Unknown error"));
+    EXPECT_EQ(Names(from), QStringList({"a.csv", "b.csv", "c.csv"}));
+    EXPECT_TRUE(QDir(to.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot)
+                    .isEmpty());
 }
 
 TEST_F(SafeMove, WhatIsNoRegularFileOrOutgrowsItsSizeIsNeverCopied)

@@ -80,13 +80,21 @@ protected:
         return ms;
     }
 
-    // Every archive folder of the vehicle holding a logger file.
+    // The part files of a copy cut short in the folder.
+    static QStringList PartFiles(const QString& folder)
+    {
+        return QDir(folder).entryList({".pelmo-*.part"}, QDir::Files | QDir::Hidden);
+    }
+
+    // Every archive folder of the vehicle holding a logger file or the part
+    // file of one.
     QStringList ArchivesWithFiles() const
     {
         QStringList folders;
         for (const QString& name : QDir(PathIn("DATA")).entryList({kPlate + "_*"}, QDir::Dirs, QDir::Name)) {
-            if (!QDir(PathIn("DATA/" + name)).entryList({"*.csv"}, QDir::Files).isEmpty())
-                folders.append(PathIn("DATA/" + name));
+            const QString folder = PathIn("DATA/" + name);
+            if (!QDir(folder).entryList({"*.csv"}, QDir::Files).isEmpty() || !PartFiles(folder).isEmpty())
+                folders.append(folder);
         }
         return folders;
     }
@@ -141,13 +149,18 @@ TEST_F(ImportKillTest, AKilledImportLosesNoFileAndImportingTheArchiveAgainComple
             EXPECT_EQ(QueryText(DbPath(), "PRAGMA integrity_check"), "ok");
         }
 
-        // The archive of the killed run again: what it had stored comes back refused and reported.
+        // The archive of the killed run again: what it had stored comes back
+        // refused and reported, and the part files of a move cut short go.
         const QStringList archives = ArchivesWithFiles();
         ASSERT_LE(archives.size(), 1);
+        qsizetype partsLeft = 0;
         for (const QString& archive : archives) {
+            partsLeft = PartFiles(archive).size();
             RunChild(archive);
             EXPECT_TRUE(lastOutput.contains("Record: " + NumberText(RowCount(DbPath()) - stored) + "\r\n"));
             EXPECT_EQ(ReportLines(ReportPath()).filter("Errore record duplicato ").size(), stored);
+            EXPECT_EQ(lastOutput.contains("rimosse dalla cartella del logger"), partsLeft > 0) << qPrintable(lastOutput);
+            EXPECT_TRUE(PartFiles(archive).isEmpty());
         }
         // Then what the kill left in the key.
         if (!QDir(key).entryList({"*.csv"}, QDir::Files).isEmpty())
@@ -156,8 +169,9 @@ TEST_F(ImportKillTest, AKilledImportLosesNoFileAndImportingTheArchiveAgainComple
         EXPECT_EQ(QueryText(DbPath(), "PRAGMA integrity_check"), "ok");
         ExpectEveryFileSafe();
         EXPECT_TRUE(QDir(key).entryList({"*.csv"}, QDir::Files).isEmpty());
-        std::printf("round %d: killed after %d of %d ms, %lld of %lld records stored by then\n", round, killAfter,
-                    runMs, static_cast<long long>(stored), static_cast<long long>(dataLines));
+        std::printf("round %d: killed after %d of %d ms, %lld of %lld records stored by then, %lld part files left\n",
+                    round, killAfter, runMs, static_cast<long long>(stored), static_cast<long long>(dataLines),
+                    static_cast<long long>(partsLeft));
     }
 }
 

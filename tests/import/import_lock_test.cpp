@@ -1,6 +1,5 @@
 #include "core/db_test_support.h"
-#include "import_test_support.h"
-#include "support/app_folder_test.h"
+#include "import_window_fixture.h"
 
 #include "import/archive_folder.h"
 #include "import/file_system_lists.h"
@@ -97,13 +96,13 @@ protected:
 
     PelmoravinImport& window() { return Form<PelmoravinImport>(); }
 
-    // Clicks Import; takeLock runs as the second file begins, once.
-    void Import(const std::function<void()>& takeLock)
+    // Clicks Import; takeLock runs as file number atFile begins, once.
+    void Import(const std::function<void()>& takeLock, int atFile = 2)
     {
         bool taken = false;
         const QMetaObject::Connection connection =
             QObject::connect(window().Prb_Import, &QProgressBar::valueChanged, [&](int value) {
-                if (value == 2 && !taken) {
+                if (value == atFile && !taken) {
                     taken = true;
                     takeLock();
                 }
@@ -125,6 +124,56 @@ protected:
         std::copy_if(messages.begin(), messages.end(), std::back_inserter(asked),
                      [](const MessageRequest& m) { return m.buttons == MsgButtons::RetryCancel; });
         return asked;
+    }
+
+    // The seconds of the window's text of a wait, or nothing for another text.
+    std::optional<int> WaitSeconds(const QString& text) const
+    {
+        const QRegularExpression wait("^In attesa del database " + QRegularExpression::escape(QFileInfo(DbPath()).fileName()) +
+                                      ", in uso da un altro programma: (\\d+) s$");
+        const QRegularExpressionMatch match = wait.match(text);
+        return match.hasMatch() ? std::optional<int>(match.captured(1).toInt()) : std::nullopt;
+    }
+
+    // What the window's state label shows while sql holds the lock, taken as
+    // file number atFile begins and let go after four seconds, and then as
+    // the run next tells of itself: a file begun, or the summary.
+    struct SeenWhileHeldUp {
+        std::vector<int> seconds; // of the texts of the wait, tick by tick
+        QStringList afterRelease;
+    };
+    SeenWhileHeldUp HeldUp(const QString& sql, int atFile)
+    {
+        SeenWhileHeldUp seen;
+        bool released = false;
+        QTimer ticks;
+        int ticksWhileLocked = 0;
+        QObject::connect(&ticks, &QTimer::timeout, [&] {
+            if (const std::optional<int> seconds = WaitSeconds(window().Lbl_Stato->text()))
+                seen.seconds.push_back(*seconds);
+            if (++ticksWhileLocked == 40) {
+                lock->Release();
+                released = true;
+                ticks.stop();
+            }
+        });
+        const auto look = [&] {
+            if (released)
+                seen.afterRelease.append(window().Lbl_Stato->text());
+        };
+        QObject::connect(window().Prb_Import, &QProgressBar::valueChanged, look);
+        SetMessageHook([&](const MessageRequest& request) {
+            look();
+            messages.push_back(request);
+            return MsgResult::Ok;
+        });
+        Import(
+            [&] {
+                LockWith(sql);
+                ticks.start(100);
+            },
+            atFile);
+        return seen;
     }
 
     QString key;
@@ -192,6 +241,80 @@ TEST_F(ImportLockTest, ALockOfAFewSecondsIsWaitedOutWhileTheWindowAnswersAndNoth
     EXPECT_EQ(RowCount(DbPath()), 3 * kLinesPerFile);
     EXPECT_EQ(messages.back().text, "Importazione terminata\r\nRecord:  3000\r\nError:  3\r\n");
     EXPECT_TRUE(ReportLines(ReportPath()).filter("non salvat").isEmpty());
+}
+
+// The window says that it waits for the database, and for how long, until
+// the wait ends: an exclusive lock holds up the second file's rows.
+TEST_F(ImportLockTest, TheWindowCountsTheSecondsOfAWaitForTheRowsAndClearsThemWhenItEnds)
+{
+    const SeenWhileHeldUp seen = HeldUp("BEGIN EXCLUSIVE", 2);
+    ASSERT_GE(seen.seconds.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(seen.seconds.begin(), seen.seconds.end()));
+    EXPECT_LE(seen.seconds.front(), 1);
+    EXPECT_GT(seen.seconds.back(), seen.seconds.front());
+    // The third file begins and the summary shows with the wait gone.
+    EXPECT_EQ(seen.afterRelease, QStringList({"", ""}));
+    EXPECT_EQ(window().Lbl_Stato->text(), "");
+    EXPECT_EQ(RowCount(DbPath()), 3 * kLinesPerFile);
+    EXPECT_EQ(messages.back().text, "Importazione terminata\r\nRecord:  3000\r\nError:  3\r\n");
+}
+
+// A reader holds off the commit of the last file's rows, after which the run
+// reads nothing more: the summary comes with the wait gone.
+TEST_F(ImportLockTest, TheWaitForTheLastCommitIsShownUntilTheSummary)
+{
+    const SeenWhileHeldUp seen = HeldUp("BEGIN; SELECT count(*) FROM Logs", 3);
+    ASSERT_GE(seen.seconds.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(seen.seconds.begin(), seen.seconds.end()));
+    EXPECT_GT(seen.seconds.back(), seen.seconds.front());
+    EXPECT_EQ(seen.afterRelease, QStringList({""}));
+    EXPECT_EQ(RowCount(DbPath()), 3 * kLinesPerFile);
+    EXPECT_EQ(messages.back().text, "Importazione terminata\r\nRecord:  3000\r\nError:  3\r\n");
+}
+
+// Another program holds the database before Importa is pressed: the run
+// waits before any file is read, and the window shows it under way (the
+// bars, the archive's files) and waiting, until the lock goes.
+TEST_F(ImportLockTest, ALockMetBeforeAnyFileIsReadShowsTheRunUnderwayAndWaiting)
+{
+    ASSERT_TRUE(QFile::copy(LogTemplatePath(0), DbPath()));
+    QFile::setPermissions(DbPath(), QFile::ReadOwner | QFile::WriteOwner);
+    LockWith("BEGIN EXCLUSIVE");
+    struct Tick {
+        std::optional<int> seconds;
+        bool barsShown = false;
+        QString folder;
+        QStringList files;
+    };
+    std::vector<Tick> seen;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        seen.push_back({WaitSeconds(window().Lbl_Stato->text()),
+                        window().Prb_Import->isVisible() && window().Prb_running->isVisible(), window().Dir->Path(),
+                        Lines(window().File)});
+        if (seen.size() == 30) {
+            lock->Release();
+            ticks.stop();
+        }
+    });
+    ticks.start(100);
+    QTest::mouseClick(window().Cmd_Import, Qt::LeftButton);
+
+    // From the first tick after the files moved to the release.
+    const auto waiting = std::find_if(seen.begin(), seen.end(), [](const Tick& t) { return t.seconds.has_value(); });
+    ASSERT_GE(seen.end() - waiting, 20);
+    for (auto tick = waiting; tick != seen.end(); ++tick) {
+        ASSERT_TRUE(tick->seconds.has_value());
+        EXPECT_TRUE(tick->barsShown);
+        EXPECT_EQ(tick->folder, Archive(1));
+        EXPECT_EQ(tick->files, kFiles);
+    }
+    EXPECT_LE(waiting->seconds, 1);
+    EXPECT_GT(seen.back().seconds, waiting->seconds);
+    EXPECT_TRUE(std::is_sorted(waiting, seen.end(), [](const Tick& a, const Tick& b) { return a.seconds < b.seconds; }));
+    EXPECT_EQ(window().Lbl_Stato->text(), "");
+    EXPECT_EQ(RowCount(DbPath()), 3 * kLinesPerFile);
+    EXPECT_EQ(messages.back().text, "Importazione terminata\r\nRecord:  3000\r\nError:  3\r\n");
 }
 
 // Another writer holds the database for over 30 s: the user is asked once;

@@ -264,6 +264,65 @@ TEST_F(ImportRunTest, WhatTheRunCannotUseStopsItWithAMessageAndLosesNothing)
     EXPECT_TRUE(progress.started.empty());
 }
 
+// A link planted where the new database's temporary copy might go: the
+// database is made beside it, and the file it points to is left alone.
+TEST_F(ImportRunTest, ANewDatabaseIsNeverWrittenThroughANameFoundBesideIt)
+{
+    const QString other = CopyTemplate(Folder(), "DB/proto97.mdb", "DATA/XY987ZW_ 2013.mdb");
+    ExecSql(other, "INSERT INTO Logs (TimeDate) VALUES (1), (2), (3)");
+    const QByteArray otherBytes = ReadBytes(other);
+    ASSERT_TRUE(QFile::link(other, DbPath() + ".part"));
+    AddFile("LOG_1.csv", DataLines(Start(), 10));
+
+    const ImportResult result = Run();
+    ASSERT_TRUE(result.completed);
+    EXPECT_EQ(result.totals.records, 10);
+    EXPECT_EQ(ReadBytes(other), otherBytes);
+    EXPECT_EQ(QFileInfo(DbPath() + ".part").symLinkTarget(), other);
+    EXPECT_FALSE(QFileInfo(DbPath()).isSymLink());
+    EXPECT_EQ(ReadLog(DbPath()).size(), 10u);
+    EXPECT_EQ(QDir(PathIn("DATA")).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+              QStringList({"AB123CD_ 2013.mdb", "AB123CD_ 2013.mdb.part", "AB123CD_ 2013.txt", "XY987ZW_ 2013.mdb"}));
+}
+
+// A database in DATA that cannot serve as a log database stops the run before
+// anything is written; the message names it and says why, and it is kept.
+TEST_F(ImportRunTest, AnExistingDatabaseThatIsNoUsableLogDatabaseIsToldAndKeptAsItWas)
+{
+    AddFile("LOG_1.csv", DataLines(Start(), 100));
+    const QString templateSql =
+        QueryText(PathIn("DB/proto97.mdb"), "SELECT sql FROM sqlite_master WHERE name = 'Logs'");
+    ASSERT_TRUE(templateSql.contains("TimeDate INTEGER PRIMARY KEY"));
+    struct Case {
+        const char* name;
+        QString keyType; // empty: a file of no bytes
+        QString reason;
+    };
+    const QString notALogDatabase = ", non è un database dei log utilizzabile";
+    const QString notAnIntegerKey = "nella tabella Logs la chiave TimeDate non è di tipo INTEGER" + notALogDatabase;
+    const Case cases[] = {
+        {"a file of no bytes", "", "il file è vuoto" + notALogDatabase},
+        {"a REAL key", "REAL", notAnIntegerKey},
+        {"a TEXT key", "TEXT", notAnIntegerKey},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(DbPath());
+        WriteBytes(DbPath(), "");
+        if (!c.keyType.isEmpty())
+            ExecSql(DbPath(), QString(templateSql).replace("TimeDate INTEGER", "TimeDate " + c.keyType));
+        const QByteArray before = ReadBytes(DbPath());
+
+        EXPECT_FALSE(Run().completed);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(
+            messages[0].text.startsWith("Impossibile aprire il database " + DbPath() + ": " + c.reason + "\r\n"))
+            << qPrintable(messages[0].text);
+        EXPECT_EQ(ReadBytes(DbPath()), before);
+        EXPECT_FALSE(QFile::exists(ReportPath()));
+    }
+}
+
 TEST_F(ImportRunTest, RecordsLostOnAFullDiskAreReportedPerFileAndCountedAsErrors)
 {
     const QString first = AddFile("LOG_1.csv", kHeader + DataLines(Start(), 200));

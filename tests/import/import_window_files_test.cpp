@@ -1,10 +1,13 @@
 #include "import_window_fixture.h"
 #include "support/fault_child.h"
 
+#include "import/safe_file_copy.h"
+
 #include "core/file_utils.h"
 
 #include <QLabel>
 #include <QProgressBar>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QPushButton>
 #include <QTest>
@@ -12,6 +15,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <dirent.h>
@@ -87,17 +91,24 @@ TEST_F(ImportWindowTest, ThousandsOfFilesAreImportedWithOneListLineEachWhileTheW
     ASSERT_EQ(Lines(w.File), names);
 
     // A timer of the window's thread sees the move and the run go on: the
-    // message loop is served all along.
+    // message loop is served all along, and the move shows how far it is.
     const QString archive = Archive("AB123CD", 1);
     int ticksWhileMoving = 0;
+    std::vector<int> barWhileMoving;
+    bool barCountsTheFiles = true;
+    QStringList movingTexts;
     std::vector<int> barWhileRunning;
     QTimer watch;
     watch.setInterval(0);
     QObject::connect(&watch, &QTimer::timeout, [&] {
-        if (w.Prb_Import->isVisible())
+        if (w.Prb_Import->isVisible()) {
             barWhileRunning.push_back(w.Prb_Import->value());
-        else if (IsDirectory(archive))
+        } else if (IsDirectory(archive)) {
             ++ticksWhileMoving;
+            barCountsTheFiles = barCountsTheFiles && w.Prb_running->isVisible() && w.Prb_running->maximum() == kFiles;
+            barWhileMoving.push_back(w.Prb_running->value());
+            movingTexts.append(w.Lbl_Stato->text());
+        }
     });
     watch.start();
     QTest::mouseClick(w.Cmd_Import, Qt::LeftButton);
@@ -114,6 +125,15 @@ TEST_F(ImportWindowTest, ThousandsOfFilesAreImportedWithOneListLineEachWhileTheW
     EXPECT_EQ(Lines(w.File), names);
     EXPECT_EQ(w.Lbl_Nfile->text(), "N° File importati :  3000");
     EXPECT_GT(ticksWhileMoving, 0);
+    // Served by time, not once per file.
+    EXPECT_LT(ticksWhileMoving, kFiles);
+    EXPECT_TRUE(barCountsTheFiles);
+    ASSERT_GE(barWhileMoving.size(), 2u);
+    EXPECT_TRUE(std::is_sorted(barWhileMoving.begin(), barWhileMoving.end()));
+    EXPECT_LT(barWhileMoving.front(), barWhileMoving.back());
+    for (std::size_t i = 0; i < barWhileMoving.size(); ++i)
+        EXPECT_EQ(movingTexts[i], "Spostamento file: " + PlainNumberText(barWhileMoving[i]) + " / 3000");
+    EXPECT_EQ(w.Lbl_Stato->text(), "");
     ASSERT_GE(barWhileRunning.size(), 2u);
     EXPECT_TRUE(std::is_sorted(barWhileRunning.begin(), barWhileRunning.end()));
     EXPECT_LT(barWhileRunning.front(), barWhileRunning.back());
@@ -166,6 +186,50 @@ TEST_F(ImportWindowTest, FilesNamedByBytesThatAreNotUtf8AreListedMovedAndImporte
     EXPECT_EQ(w.Lst_File->count(), 3);
 }
 
+// A name holding a newline, a tab or a backslash, in the logger's folder or
+// in the folder's own name, shows as one line wherever it shows, told apart
+// from other names, while the file moves and imports by its exact bytes.
+TEST_F(ImportWindowTest, ANameHoldingANewlineIsOneLineInTheListsTheReportAndTheMessages)
+{
+    const QString logger = key + "/log\nger";
+    const QString loggerShown = key + "/log\\x0Ager";
+    const QByteArray content = "Data,Ora,ID=1\r\n" + DataLines(First(), 3);
+    WriteBytes(logger + "/a\nb.csv", content);
+    WriteBytes(logger + "/a\\x0Ab.csv", DataLines(First().AddSeconds(10), 2));
+    WriteBytes(logger + "/swapped\t.csv", "x");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(logger + "/fifo\n.csv").constData(), 0600), 0);
+
+    PelmoravinImport& w = Ready("AB123CD");
+    EXPECT_EQ(w.Dir->findItems("log\\x0Ager", Qt::MatchEndsWith).size(), 1);
+    ASSERT_TRUE(w.Dir->SetPath(logger));
+    EXPECT_TRUE(w.Dir->findItems("\n", Qt::MatchContains).isEmpty());
+    const QStringList shown = {"a\\\\x0Ab.csv", "a\\x0Ab.csv"};
+    EXPECT_EQ(Lines(w.File), shown + QStringList({"swapped\\x09.csv"}));
+    // Listed, then put in the place of a FIFO before the import.
+    QFile::remove(logger + "/swapped\t.csv");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(logger + "/swapped\t.csv").constData(), 0600), 0);
+    QTest::mouseClick(w.Cmd_Import, Qt::LeftButton);
+
+    const QString archive = Archive("AB123CD", 1);
+    EXPECT_EQ(ReadBytes(archive + "/a\nb.csv"), content);
+    EXPECT_EQ(ReadLog(DbPath("AB123CD")).size(), 5u);
+    EXPECT_EQ(Lines(w.File), shown);
+    EXPECT_EQ(w.Lst_File->count(), 2);
+    const QStringList report = ReportLines(PathIn("DATA/AB123CD_" + NumberText(DateTime::Now().Year()) + ".txt"));
+    EXPECT_EQ(report.filter(archive + "/a"), QStringList({"Prima riga " + archive + "/a\\x0Ab.csv"}));
+    EXPECT_TRUE(report.filter(QRegularExpression("[\\x00-\\x1F]")).isEmpty()) << qPrintable(report.join('|'));
+
+    ASSERT_EQ(messages.size(), 2u);
+    EXPECT_EQ(messages[0].text, "Alcuni file non sono stati spostati da " + loggerShown + " a " + archive +
+                                    ":\r\n- non copiato, resta nell'origine: swapped\\x09.csv (" + loggerShown +
+                                    "/swapped\\x09.csv: non è un file regolare)\r\n");
+    EXPECT_EQ(messages[1].text, "Importazione terminata\r\nRecord:  5\r\nError:  1\r\n"
+                                "Lasciati nella cartella del logger, perché non sono file da importare:\r\n"
+                                "- fifo\\x0A.csv (FIFO)\r\n\r\n");
+    for (const MessageRequest& message : messages)
+        EXPECT_FALSE(QString(message.text).remove("\r\n").contains(u'\n')) << qPrintable(message.text);
+}
+
 TEST_F(ImportWindowTest, ALoggerFileThatCannotBeOpenedIsNamedAndLeftInTheLoggersFolder)
 {
     const auto removeByBytes = qScopeGuard([this] { RemoveTree(key); });
@@ -198,6 +262,54 @@ TEST_F(ImportWindowTest, ALoggerFileThatCannotBeOpenedIsNamedAndLeftInTheLoggers
     EXPECT_EQ(EntryBytes(key), QList<QByteArray>({locked}));
     EXPECT_EQ(ReadBytes(Archive("AB123CD", 1) + "/a.csv"), readable);
     EXPECT_EQ(ReadLog(DbPath("AB123CD")).size(), 5u);
+}
+
+// A move killed while the copies of its first files wait for their flush
+// leaves them in part files in the archive folder, their sources still in the
+// logger folder. Importing that archive folder again removes them and says so;
+// every other entry stays as it was.
+TEST_F(ImportWindowTest, ImportingAnArchiveAgainRemovesThePartFilesOfACutMoveAndSaysSo)
+{
+    const QByteArray lines = DataLines(First(), 5);
+    for (const QString name : {"a.csv", "b.csv", "c.csv"})
+        WriteBytes(key + "/" + name, lines);
+    const QString cut = Archive("AB123CD", 1);
+    ASSERT_TRUE(QDir().mkpath(cut));
+    int turn = 0;
+    EXPECT_EQ(RunInChild({}, [&] {
+                  MoveFilesSafely(key, FileNames({"a.csv", "b.csv", "c.csv"}), cut, [&] {
+                      if (++turn == 3)
+                          ::raise(SIGKILL);
+                  });
+                  return 0;
+              }),
+              -1);
+    const QRegularExpression partName("^\\.pelmo-[0-9a-f]{16}\\.part$");
+    ASSERT_EQ(QDir(cut).entryList(QDir::Files | QDir::Hidden).filter(partName).size(), 2);
+    // A file whose move was whole, and entries the program did not make.
+    const QByteArray moved = DataLines(First().AddSeconds(100), 4);
+    WriteBytes(cut + "/d.csv", moved);
+    WriteBytes(cut + "/x.part", "a user's file");
+    WriteBytes(cut + "/.pelmo-0123456789ABCDEF.part", "a user's file");
+    WriteBytes(PathIn("elsewhere/kept"), "kept");
+    ASSERT_TRUE(QFile::link(PathIn("elsewhere/kept"), cut + "/.pelmo-0123456789abcdef.part"));
+
+    PelmoravinImport& w = Ready("AB123CD");
+    ASSERT_TRUE(w.Dir->SetPath(cut));
+    QTest::mouseClick(w.Cmd_Import, Qt::LeftButton);
+
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_EQ(messages[0].text, "Importazione terminata\r\nRecord:  4\r\nError:  0\r\n"
+                                "Copie incomplete di uno spostamento interrotto rimosse dalla cartella del logger "
+                                "(gli originali non erano stati cancellati): 2\r\n");
+    QStringList left = QDir(cut).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    left.sort();
+    EXPECT_EQ(left, QStringList({".pelmo-0123456789ABCDEF.part", ".pelmo-0123456789abcdef.part", "x.part"}));
+    EXPECT_EQ(ReadBytes(PathIn("elsewhere/kept")), "kept");
+    EXPECT_EQ(ReadBytes(Archive("AB123CD", 2) + "/d.csv"), moved);
+    EXPECT_EQ(KeyFiles(), QStringList({"a.csv", "b.csv", "c.csv"}));
+    for (const QString& name : KeyFiles())
+        EXPECT_EQ(ReadBytes(key + "/" + name), lines);
 }
 
 } // namespace

@@ -232,7 +232,7 @@ TEST_F(ImportWindowTest, AFileThatCannotBeMovedIsToldAtTheEndAndTheOthersAreImpo
 
     ASSERT_EQ(messages.size(), 2u);
     EXPECT_TRUE(messages[0].text.startsWith("Alcuni file non sono stati spostati da " + key));
-    EXPECT_TRUE(messages[0].text.contains("- non copiato, resta nell'origine: b.csv ("));
+    EXPECT_TRUE(messages[0].text.endsWith(":\r\n- non più presente nella cartella del logger: b.csv\r\n"));
     EXPECT_EQ(messages[0].icon, MsgIcon::Exclamation);
     EXPECT_EQ(messages[1].text, "Importazione terminata\r\nRecord:  15\r\nError:  1\r\n");
     EXPECT_EQ(w.Lbl_Nfile->text(), "N° File importati :  2");

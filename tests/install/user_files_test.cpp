@@ -7,10 +7,12 @@
 #include "core/store/vehicle_registry.h"
 #include "core/ui/form_window.h"
 #include "import/pelmoravin_import.h"
+#include "tools/appcopy/app_folder_copy.h"
 #include "tools/loggergen/logger_files.h"
 
 #include <QComboBox>
 #include <QDateTime>
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -19,6 +21,10 @@
 #include <QTest>
 #include <QThread>
 
+#include <sys/types.h>
+#include <unistd.h>
+
+#include <csignal>
 #include <map>
 #include <string>
 #include <vector>
@@ -120,6 +126,45 @@ bool CopySources(const QString& from, const QString& to)
     return ::testing::AssertionSuccess();
 }
 
+// The process whose executable is `program`, once it has installed its
+// handler of SIGINT (so a signal sent now closes it rather than killing it);
+// 0 when there is none.
+pid_t ProgramReadyForSignals(const QString& program)
+{
+    const QString wanted = QFileInfo(program).canonicalFilePath();
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool isPid = false;
+        const pid_t pid = entry.toInt(&isPid);
+        if (!isPid || QFileInfo(QStringLiteral("/proc/%1/exe").arg(pid)).symLinkTarget() != wanted)
+            continue;
+        QFile status(QStringLiteral("/proc/%1/status").arg(pid));
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("SigCgt:") && (line.mid(7).trimmed().toULongLong(nullptr, 16) >> (SIGINT - 1)) & 1)
+                return pid;
+        }
+    }
+    return 0;
+}
+
+// The processes still running whose command line names the folder.
+QStringList ProcessesNaming(const QString& folder)
+{
+    QStringList found;
+    for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
+        bool isPid = false;
+        entry.toInt(&isPid);
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(entry));
+        if (isPid && cmdline.open(QIODevice::ReadOnly)) {
+            const QByteArray words = cmdline.readAll().replace('\0', ' ');
+            if (words.contains(folder.toUtf8()))
+                found << QString::fromUtf8(words);
+        }
+    }
+    return found;
+}
+
 class UserFilesTest : public AppFolderTest {
 protected:
     // What a user leaves in the folder after a day's work: a registered
@@ -168,33 +213,107 @@ protected:
             EXPECT_FALSE(names.filter(QRegularExpression(kind)).isEmpty()) << qPrintable(kind);
     }
 
+    // The folder where an earlier version ran the program, in the copy's
+    // build tree, after some use.
+    void LeaveAnEarlierVersionsFolder(const QString& plate)
+    {
+        ASSERT_TRUE(CopyApplicationData(QStringLiteral(PELMO_SHIPPED_DIR), OldApp()));
+        QFile program(OldApp() + QStringLiteral("/Pelmoravin"));
+        ASSERT_TRUE(program.open(QIODevice::WriteOnly));
+        program.write("an earlier version's program");
+        program.close();
+        UseTheProgramIn(OldApp(), plate);
+    }
+
+    // Starts the copy's scripts/run in a process group of its own, as a shell
+    // starts a command in a terminal without a display, and waits until the
+    // program runs and can be closed by a signal. Its pid, 0 on failure.
+    pid_t StartRun(QProcess& run)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "QT_QPA_PLATFORM"})
+            env.remove(QString::fromLatin1(name));
+        env.insert(QStringLiteral("PELMO_HOME"), Home());
+        env.insert(QStringLiteral("TMPDIR"), Temporary());
+        run.setProcessEnvironment(env);
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.setChildProcessModifier([] { setpgid(0, 0); });
+        run.start(Sources() + QStringLiteral("/scripts/run"), {});
+        if (!run.waitForStarted())
+            return 0;
+        // The run builds the program first.
+        const QDeadlineTimer deadline(std::chrono::minutes(20));
+        while (run.state() == QProcess::Running && !deadline.hasExpired()) {
+            if (const pid_t program = ProgramReadyForSignals(Home() + QStringLiteral("/Pelmoravin")))
+                return program;
+            run.waitForFinished(200);
+        }
+        if (run.state() == QProcess::Running) {
+            kill(-static_cast<pid_t>(run.processId()), SIGTERM);
+            run.waitForFinished(30000);
+        }
+        ADD_FAILURE() << "the program did not come to run:\n" << run.readAll().right(6000).constData();
+        return 0;
+    }
+
+    // scripts/run ended by the signal as the program closed, leaving nothing
+    // of its virtual screen behind.
+    void ExpectClosedAndTidy(QProcess& run)
+    {
+        ASSERT_TRUE(run.waitForFinished(60000));
+        const QByteArray output = run.readAll();
+        EXPECT_EQ(run.exitStatus(), QProcess::NormalExit) << output.constData();
+        EXPECT_EQ(run.exitCode(), 0) << output.constData();
+        EXPECT_EQ(QDir(Temporary()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList{});
+        EXPECT_EQ(ProcessesNaming(Temporary()), QStringList{});
+        EXPECT_EQ(ProgramReadyForSignals(Home() + QStringLiteral("/Pelmoravin")), 0);
+        lastOutput_ = output;
+    }
+
     ::testing::AssertionResult Install() { return CMake({"--install", Build(), "--prefix", PathIn("inst")}); }
 
     QString Sources() const { return PathIn(QStringLiteral("src")); }
-    QString Build() const { return PathIn(QStringLiteral("build")); }
-    QString BuiltApp() const { return Build() + QStringLiteral("/Pelmoravin"); }
+    QString Build() const { return Sources() + QStringLiteral("/build"); }
+    QString OldApp() const { return Build() + QStringLiteral("/Pelmoravin"); }
+    QString Home() const { return PathIn(QStringLiteral("home/pelmoravin")); }
+    QString Temporary() const { return PathIn(QStringLiteral("tmp")); }
     QString InstalledApp() const { return PathIn(QStringLiteral("inst/pelmoravin")); }
+
+    QByteArray lastOutput_;
 };
 
-TEST_F(UserFilesTest, RebuildsAndInstallsKeepEveryUserFileAndRefreshWhatShips)
+TEST_F(UserFilesTest, TheUsersFolderLivesOutsideTheTreesAndKeepsEveryFileThroughRunsCleanBuildsAndInstalls)
 {
     ASSERT_TRUE(CopySources(QStringLiteral(PELMO_SOURCE_DIR), Sources()));
-    ASSERT_TRUE(CMake({"-S", Sources(), "-B", Build(), "-G", PELMO_CMAKE_GENERATOR, "-DCMAKE_BUILD_TYPE=Debug",
-                       "-DPELMO_BUILD_TESTS=OFF", "-DPELMO_BUILD_BENCH=OFF"}));
-    const QString jobs = QString::number(QThread::idealThreadCount());
-    ASSERT_TRUE(CMake({"--build", Build(), "-j", jobs}));
+    ASSERT_TRUE(QDir().mkpath(Temporary()));
+    LeaveAnEarlierVersionsFolder(QStringLiteral("AB123CD"));
+    const FileContents seeded = UserFiles(OldApp());
+    ExpectEveryKindOfUserFile(seeded, QStringLiteral("AB123CD"));
 
-    UseTheProgramIn(BuiltApp(), QStringLiteral("AB123CD"));
-    const FileContents built = UserFiles(BuiltApp());
-    ExpectEveryKindOfUserFile(built, QStringLiteral("AB123CD"));
+    // The first run builds, moves the earlier version's files to the user's
+    // folder and leaves nothing in the build tree; Ctrl+C reaches the whole
+    // process group and closes the program as Esci does.
+    {
+        QProcess run;
+        const pid_t program = StartRun(run);
+        ASSERT_NE(program, 0);
+        ASSERT_EQ(kill(-static_cast<pid_t>(run.processId()), SIGINT), 0);
+        ExpectClosedAndTidy(run);
+    }
+    EXPECT_TRUE(lastOutput_.contains("moved your files")) << lastOutput_.constData();
+    EXPECT_FALSE(QFileInfo::exists(OldApp()));
+    for (const char* shipped : {"/Pelmoravin", "/IT.lan", "/EN.lan", "/ES.lan", "/DB/proto97.mdb",
+                                "/images/button3D_gray_Import_IT.bmp"})
+        EXPECT_TRUE(QFileInfo::exists(Home() + shipped)) << shipped;
+    EXPECT_EQ(Changes(seeded, UserFiles(Home())), std::vector<std::string>{});
 
-    // A core source touched and a language text changed: the core library,
-    // the program and the layout of the shipped files are all made again.
-    const QString core = Sources() + QStringLiteral("/core/conversions.cpp");
-    QFile touched(core);
-    ASSERT_TRUE(touched.open(QIODevice::ReadWrite));
-    ASSERT_TRUE(touched.setFileTime(QDateTime::currentDateTime().addSecs(2), QFileDevice::FileModificationTime));
-    touched.close();
+    // A clean build, with a language text changed meanwhile: the next run
+    // works on the same files and refreshes the shipped text. This time the
+    // signal reaches the script alone, which passes it on.
+    QProcess removal;
+    removal.start(QStringLiteral("rm"), {QStringLiteral("-rf"), Build()});
+    ASSERT_TRUE(removal.waitForFinished(-1));
+    ASSERT_EQ(removal.exitCode(), 0);
     const QString language = Sources() + QStringLiteral("/resources/lang/IT.lan");
     QByteArray texts = ReadAll(language);
     ASSERT_TRUE(texts.contains("2000 1 - Selezione chiave"));
@@ -203,12 +322,21 @@ TEST_F(UserFilesTest, RebuildsAndInstallsKeepEveryUserFileAndRefreshWhatShips)
     ASSERT_TRUE(changed.open(QIODevice::WriteOnly | QIODevice::Truncate));
     changed.write(texts);
     changed.close();
-    ASSERT_TRUE(CMake({"--build", Build(), "-j", jobs}));
+    {
+        QProcess run;
+        ASSERT_NE(StartRun(run), 0);
+        ASSERT_EQ(kill(static_cast<pid_t>(run.processId()), SIGTERM), 0);
+        ExpectClosedAndTidy(run);
+    }
+    EXPECT_EQ(Changes(seeded, UserFiles(Home())), std::vector<std::string>{});
+    EXPECT_EQ(ReadAll(Home() + QStringLiteral("/IT.lan")), texts);
 
-    EXPECT_EQ(Changes(built, UserFiles(BuiltApp())), std::vector<std::string>{});
-    EXPECT_EQ(ReadAll(BuiltApp() + QStringLiteral("/IT.lan")), texts);
+    // The shipped files deleted from the build tree come back at the next build.
+    ASSERT_TRUE(QDir(Build() + QStringLiteral("/shipped")).removeRecursively());
+    ASSERT_TRUE(CMake({"--build", Build(), "--target", "pelmo_shipped_files"}));
+    EXPECT_EQ(ReadAll(Build() + QStringLiteral("/shipped/IT.lan")), texts);
 
-    // A first installation carries nothing of the build's user files.
+    // A first installation carries nothing of the user's files.
     ASSERT_TRUE(Install());
     const QByteArray emptyRegistry = ReadAll(Build() + QStringLiteral("/shipped/DB/Anagrafica97.mdb"));
     ASSERT_FALSE(emptyRegistry.isEmpty());
