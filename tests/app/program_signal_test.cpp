@@ -173,8 +173,9 @@ protected:
 
 struct IdleCase {
     int signal;
-    QString openStep; // what is left open when the signal comes; empty: nothing
+    QString openStep;  // what is left open when the signal comes; empty: nothing
     QString shownLine; // the line that tells it is open
+    QString answered;  // the box answered for the user who has left, as the program wrote it
 };
 
 // With nothing running, or a window or dialog left open, each of the three
@@ -183,11 +184,13 @@ struct IdleCase {
 TEST_F(ProgramSignalTest, EachSignalWhileIdleClosesTheProgramAsEsciDoes)
 {
     const IdleCase cases[] = {
-        {SIGINT, {}, "ready"},
-        {SIGTERM, {}, "ready"},
-        {SIGHUP, {}, "ready"},
-        {SIGTERM, "about", "shown About: Pelmoravin versione"},
-        {SIGINT, "open-file", "shown "},
+        {SIGINT, {}, "ready", {}},
+        {SIGTERM, {}, "ready", {}},
+        {SIGHUP, {}, "ready", {}},
+        // The box waiting for OK is answered.
+        {SIGTERM, "about", "shown About: Pelmoravin versione", "About: Pelmoravin versione"},
+        // The dialog is cancelled, and the box that follows is answered.
+        {SIGINT, "open-file", "shown ", "Pelmoravin: Non hai dato un nome al file"},
     };
     int16_t capacity = 300;
     for (const IdleCase& c : cases) {
@@ -200,7 +203,9 @@ TEST_F(ProgramSignalTest, EachSignalWhileIdleClosesTheProgramAsEsciDoes)
         RunningProgram program(PELMO_PROGRAM_CHILD, ChildArguments(steps));
         ASSERT_TRUE(program.WaitForLine(c.shownLine)) << qPrintable(program.Lines().join('\n'));
         EXPECT_TRUE(program.WaitForHandlers());
-        EXPECT_EQ(program.EndWith({c.signal}), 0) << qPrintable(program.Errors());
+        EXPECT_EQ(program.EndWith({c.signal}), 0);
+        const QString errors = program.Errors();
+        EXPECT_TRUE(errors.contains(c.answered)) << qPrintable(errors);
         EXPECT_EQ(StoredCapacity(), capacity);
     }
 }
