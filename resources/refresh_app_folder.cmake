@@ -26,7 +26,7 @@ foreach(file IN LISTS shipped_files)
   file(COPY_FILE "${SHIPPED}/${file}" "${target}" ONLY_IF_DIFFERENT)
 endforeach()
 
-if(NOT PROGRAM STREQUAL "")
+if(NOT "${PROGRAM}" STREQUAL "")
   # Replaced by a rename, never rewritten in place: a copy of the program
   # still running keeps its file, and a cut-short copy is never run.
   set(program "${APP}/Pelmoravin")

@@ -371,8 +371,9 @@ TEST_F(ConsumptionWindowTest, ARefusedAnalyseLeavesEveryLabelAndBoxAsItWas)
     };
     for (const Refusal& r : refusals) {
         SCOPED_TRACE(r.message.toStdString());
-        if (!r.withReportFolder)
+        if (!r.withReportFolder) {
             ASSERT_TRUE(QDir(PathIn("REPORT")).removeRecursively());
+        }
         TypeInto(w.Cmb_Targa, r.plate);
         messages.clear();
         const QString before = Shown(w).join('\n');

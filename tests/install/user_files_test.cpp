@@ -132,6 +132,8 @@ bool CopySources(const QString& from, const QString& to)
 pid_t ProgramReadyForSignals(const QString& program)
 {
     const QString wanted = QFileInfo(program).canonicalFilePath();
+    if (wanted.isEmpty())
+        return 0;
     for (const QString& entry : QDir(QStringLiteral("/proc")).entryList(QDir::Dirs)) {
         bool isPid = false;
         const pid_t pid = entry.toInt(&isPid);
