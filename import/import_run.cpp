@@ -2,6 +2,7 @@
 
 #include "logger_file_reader.h"
 #include "logger_line_parser.h"
+#include "part_files.h"
 #include "safe_file_copy.h"
 #include "string_csv_to_db.h"
 
@@ -263,6 +264,11 @@ ImportResult RunImport(const ImportJob& job, ImportProgress& progress)
     result.reportPath = job.dataFolder + job.logDbName + QStringLiteral(".txt");
 
     QString note = job.removedParts;
+    // A database made from a template by a run that was killed meanwhile
+    // left its part file in the data folder, and nothing else ever will.
+    if (const QString removed = RemovedTemplatePartsNote(RemoveLeftoverParts(job.dataFolder), job.dataFolder);
+        !removed.isEmpty())
+        note += (note.isEmpty() ? QString() : QStringLiteral("\r\n")) + removed;
     const LogDatabase db = EnsureLogDatabase(job, note);
     if (db.path.isEmpty())
         return result;

@@ -1,6 +1,7 @@
 #include "part_files.h"
 
 #include "core/conversions.h"
+#include "core/file_name.h"
 
 #include <QFile>
 #include <QRandomGenerator>
@@ -95,4 +96,13 @@ QString RemovedPartsNote(int count)
     return QStringLiteral("Copie incomplete di uno spostamento interrotto rimosse dalla cartella del logger (gli "
                           "originali non erano stati cancellati):") +
            NumberText(count);
+}
+
+QString RemovedTemplatePartsNote(int count, const QString& dataFolder)
+{
+    if (count == 0)
+        return {};
+    return QStringLiteral("Copie incomplete di un database nuovo, interrotte prima di prendere il suo nome, rimosse "
+                          "dalla cartella ") +
+           PathText(dataFolder) + u':' + NumberText(count);
 }

@@ -36,3 +36,5 @@ int RemoveLeftoverParts(const QString& folder);
 // The summary's line on the part files removed from the logger folder; empty
 // when there were none.
 QString RemovedPartsNote(int count);
+// The same for the copies of a template cut short, removed from the data folder.
+QString RemovedTemplatePartsNote(int count, const QString& dataFolder);

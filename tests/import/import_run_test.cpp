@@ -4,6 +4,7 @@
 #include "support/fault_child.h"
 
 #include "import/import_run.h"
+#include "import/part_files.h"
 
 #include "core/conversions.h"
 #include "core/store/log_table.h"
@@ -283,6 +284,27 @@ TEST_F(ImportRunTest, ANewDatabaseIsNeverWrittenThroughANameFoundBesideIt)
     EXPECT_EQ(ReadLog(DbPath()).size(), 10u);
     EXPECT_EQ(QDir(PathIn("DATA")).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
               QStringList({"AB123CD_ 2013.mdb", "AB123CD_ 2013.mdb.part", "AB123CD_ 2013.txt", "XY987ZW_ 2013.mdb"}));
+}
+
+// A run killed while it made the database from a template leaves the part
+// file of the copy in DATA; the next run removes it and says so, and leaves
+// whatever else is there.
+TEST_F(ImportRunTest, APartFileLeftInTheDataFolderByAKilledRunGoesAtTheNextRun)
+{
+    {
+        PartFile left;
+        ASSERT_TRUE(left.Create(QFile::encodeName(PathIn("DATA")), nullptr));
+        WriteBytes(QFile::decodeName(left.Path()), "half a template");
+    }
+    WriteBytes(PathIn("DATA/notes.part"), "the user's");
+    AddFile("LOG_1.csv", DataLines(Start(), 10));
+
+    const ImportResult result = Run();
+    ASSERT_TRUE(result.completed);
+    EXPECT_EQ(QDir(PathIn("DATA")).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name),
+              QStringList({"AB123CD_ 2013.mdb", "AB123CD_ 2013.txt", "notes.part"}));
+    ASSERT_FALSE(messages.empty());
+    EXPECT_TRUE(messages.back().text.contains(RemovedTemplatePartsNote(1, PathIn("DATA/")))) << qPrintable(messages.back().text);
 }
 
 // A database in DATA that cannot serve as a log database stops the run before
