@@ -17,7 +17,7 @@ constexpr int kBusyTimeoutMs = 2000;
 
 Connection::~Connection() { Close(); }
 
-DbResult Connection::Open(const QString& path)
+DbResult Connection::Open(const QString& path, LockWait* wait)
 {
     Close();
     if (!QFileInfo(path).isFile())
@@ -36,7 +36,16 @@ DbResult Connection::Open(const QString& path)
     sqlite3_db_config(db, SQLITE_DBCONFIG_DQS_DDL, 0, nullptr);
     db_ = db;
     path_ = path;
-    SetLockWait(nullptr);
+    SetLockWait(wait);
+    // Deleting the rollback journal is what commits: EXTRA syncs its folder
+    // after that, or a power cut can bring the journal back and undo a commit
+    // already reported. The pragma reads the schema, so a lock another
+    // program holds is met, and waited out, here.
+    if (sqlite3_exec(db_, "PRAGMA synchronous = EXTRA", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        const DbError error = LastDbError(db_);
+        Close();
+        return error;
+    }
     return {};
 }
 

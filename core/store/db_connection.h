@@ -19,8 +19,11 @@ public:
     Connection& operator=(const Connection&) = delete;
 
     // Opens an existing database for reading and writing (reading only when
-    // the file is write-protected). Never creates a file.
-    DbResult Open(const QString& path);
+    // the file is write-protected). Never creates a file. Every commit on it
+    // is on the disk, the journal's removal included, when Commit returns.
+    // The open reads the file, so a lock another program holds is met there,
+    // and waited out by `wait` as SetLockWait says.
+    DbResult Open(const QString& path, LockWait* wait = nullptr);
     // Closes the recordsets opened on it first. A transaction still open is
     // rolled back: writers commit before they close.
     void Close();

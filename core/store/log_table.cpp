@@ -232,12 +232,10 @@ bool OpenLog(const QString& dbPath, std::optional<KeyRange> span, LogFieldSet re
     CloseLog();
     auto connection = std::make_unique<Connection>();
     QString reason;
-    if (DbResult opened = connection->Open(dbPath); !opened) {
+    if (DbResult opened = connection->Open(dbPath, Writer().lockWait.get()); !opened)
         reason = opened.Error().description;
-    } else {
-        connection->SetLockWait(Writer().lockWait.get());
+    else
         HasUsableLogsTable(*connection, reason);
-    }
     auto recordset = std::make_unique<Recordset>(*connection);
     if (reason.isEmpty())
         if (DbResult opened = recordset->Open(LogTableSource(span, std::move(readFields))); !opened)

@@ -34,12 +34,10 @@ inline void ExecSql(const QString& path, const QString& sql)
     sqlite3_close(db);
 }
 
-// The first column of the first row of a query, as text ("" when no row).
-// The test's own connection rolls back what a killed writer left behind.
-inline QString QueryText(const QString& path, const QString& sql)
+// The first column of the first row of a query on an open connection, as
+// text ("" when no row).
+inline QString QueryText(sqlite3* db, const QString& sql)
 {
-    sqlite3* db = nullptr;
-    EXPECT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
     sqlite3_stmt* stmt = nullptr;
     QString text;
     if (sqlite3_prepare_v2(db, sql.toUtf8().constData(), -1, &stmt, nullptr) == SQLITE_OK
@@ -48,6 +46,16 @@ inline QString QueryText(const QString& path, const QString& sql)
     else
         ADD_FAILURE() << sqlite3_errmsg(db) << " in " << qPrintable(sql);
     sqlite3_finalize(stmt);
+    return text;
+}
+
+// The same on the test's own connection, which rolls back what a killed
+// writer left behind.
+inline QString QueryText(const QString& path, const QString& sql)
+{
+    sqlite3* db = nullptr;
+    EXPECT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr), SQLITE_OK);
+    const QString text = QueryText(db, sql);
     sqlite3_close(db);
     return text;
 }

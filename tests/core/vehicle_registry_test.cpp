@@ -145,6 +145,8 @@ TEST_F(VehicleRegistryTest, VehiclesComeBackAsAdded)
     VehicleRecord odd = {"XY000XY", " ", -32768, 32767, 1e-9, 123456.789012345, " "};
     AddVehicles({"AB123CD"});
     ASSERT_TRUE(OpenVehicleRegistry(PathAnagrafica));
+    // 3 is EXTRA: a vehicle added survives a power cut right after.
+    EXPECT_EQ(QueryText(AnagraficaConnection->Handle(), "PRAGMA synchronous").toInt(), 3);
     ASSERT_TRUE(AddVehicleRecord(odd));
     CloseVehicleRegistry();
     EXPECT_EQ(Rows(), (std::vector<VehicleRecord>{Vehicle("AB123CD", 0), odd}));

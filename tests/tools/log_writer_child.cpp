@@ -1,6 +1,7 @@
-// A log writer for the crash test: appends one-second rows to a log database
-// in batches and prints "committed <rows in the table>" after each commit,
-// until it is killed. Usage: pelmo_log_writer_child <database> <rows per commit>
+// A log writer for the crash and durability tests: appends one-second rows to
+// a log database in batches and prints "committed <rows in the table>" after
+// each commit, until it is killed or has made the commits asked for.
+// Usage: pelmo_log_writer_child <database> <rows per commit> [commits]
 #include "core/store/log_table.h"
 #include "core/message_box.h"
 
@@ -10,7 +11,7 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 3)
+    if (argc != 3 && argc != 4)
         return 2;
     SetMessageHook([](const MessageRequest& request) {
         std::fprintf(stderr, "%s\n", qPrintable(request.text));
@@ -23,6 +24,7 @@ int main(int argc, char** argv)
     // file, so a kill leaves work for the recovery to undo.
     sqlite3_exec(Funzioni::LogsConnection->Handle(), "PRAGMA cache_size = 20", nullptr, nullptr, nullptr);
     const int rowsPerCommit = std::atoi(argv[2]);
+    int commitsLeft = argc == 4 ? std::atoi(argv[3]) : -1;
     Recordset& logs = *Funzioni::LogsRecordset;
     int64_t rows = logs.RecordCount();
     logs.MoveLast();
@@ -31,7 +33,7 @@ int main(int argc, char** argv)
     // Only the explicit commits below end a transaction.
     LogWriteBatch batch(std::chrono::hours(24));
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::minutes(2);
-    while (std::chrono::steady_clock::now() < deadline) {
+    while (commitsLeft-- != 0 && std::chrono::steady_clock::now() < deadline) {
         for (int i = 0; i < rowsPerCommit; ++i, next = next.AddSeconds(1)) {
             LogRecord record;
             record.TimeDate = next;
