@@ -27,7 +27,9 @@ public:
     // Writes the text and a line end. Once a write fails, Ok() stays false.
     void WriteLine(const QString& line);
     // Flushes and closes; Replace syncs the file to disk before it takes its
-    // place. False when anything failed on the way.
+    // place, and its folder after, so that a file closed survives a power
+    // cut. False when anything failed on the way (a failed sync of the folder
+    // leaves the new file in place).
     bool Close();
 
 private:
