@@ -157,16 +157,20 @@ TEST(KeysetTest, ASliceHoldsTheKeysOfItsRange)
         int64_t before = front;
         int64_t after = front;
         for (size_t pos = 1; pos < shape.keys.size(); ++pos) {
-            if (shape.keys[pos] - shape.keys[pos - 1] > 1) {
+            // A key below the maximum has a next one; the difference may not fit.
+            if (shape.keys[pos - 1] + 1 < shape.keys[pos]) {
                 before = shape.keys[pos - 1];
                 after = shape.keys[pos];
                 break;
             }
         }
+        // Reversed over the whole keyset: from the last key to one below the
+        // first, or to the first where nothing is below it.
+        const int64_t belowFront = front > INT64_MIN ? front - 1 : front;
         std::vector<KeyRange> ranges = {
-            kAllKeys,          {front, back},       {front, front},          {back, back},
-            {before, after},   {before + 1, after - 1}, {after, back},       {front, before},
-            {back, front - 1}, {INT64_MIN, before}, {after, INT64_MAX},      {before + 1, before + 1},
+            kAllKeys,             {front, back},       {front, front},          {back, back},
+            {before, after},      {before + 1, after - 1}, {after, back},       {front, before},
+            {back, belowFront},   {INT64_MIN, before}, {after, INT64_MAX},      {before + 1, before + 1},
         };
         if (front > INT64_MIN)
             ranges.push_back({INT64_MIN, front - 1});
