@@ -109,3 +109,13 @@ bool OpenByBytes(const QByteArray& path, int flags, QIODevice::OpenMode mode, QF
         *why = reason;
     return false;
 }
+
+bool SyncFolder(const QByteArray& folder)
+{
+    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool synced = ::fsync(fd) == 0;
+    ::close(fd);
+    return synced;
+}

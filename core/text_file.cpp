@@ -1,28 +1,16 @@
 #include "text_file.h"
 
+#include "file_name.h"
+
 #include <QFileInfo>
 #include <QSaveFile>
 
 #include <algorithm>
-#include <fcntl.h>
 #include <unistd.h>
 
 namespace {
 
 constexpr qint64 kReadChunkBytes = 64 * 1024;
-
-// A file that has just taken its name survives a power cut only once the
-// folder that holds the name is on the disk too.
-bool SyncFolderOf(const QString& path)
-{
-    const int fd = ::open(QFile::encodeName(QFileInfo(path).absolutePath()).constData(),
-                          O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    const bool synced = ::fsync(fd) == 0;
-    ::close(fd);
-    return synced;
-}
 
 QByteArray LineBytes(const QString& line)
 {
@@ -70,7 +58,7 @@ bool TextFileWriter::Close()
     if (!ok_)
         saveFile.cancelWriting(); // the commit then only discards the temporary file
     ok_ = saveFile.commit() && ok_;
-    ok_ = ok_ && SyncFolderOf(saveFile.fileName());
+    ok_ = ok_ && SyncFolder(QFile::encodeName(QFileInfo(saveFile.fileName()).absolutePath()));
     return ok_;
 }
 

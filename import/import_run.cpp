@@ -193,6 +193,16 @@ private:
     Clock::time_point lastYield_; // long ago: the run yields as its first file opens
 };
 
+// The summary's note gains a line; an empty one adds nothing.
+void AddNoteLine(QString& note, const QString& line)
+{
+    if (line.isEmpty())
+        return;
+    if (!note.isEmpty())
+        note += QStringLiteral("\r\n");
+    note += line;
+}
+
 struct LogDatabase {
     QString path;     // empty when it could not be made (the user has been told)
     QString madeFrom; // the template this run made it from; empty for one that existed
@@ -220,9 +230,9 @@ LogDatabase EnsureLogDatabase(const ImportJob& job, QString& note)
         return {};
     }
     if (!knownFormat) {
-        note += (note.isEmpty() ? QString() : QStringLiteral("\r\n")) + QStringLiteral("TipoDB") +
-                NumberText(job.tipoDB) + QStringLiteral(" non previsto: il database è stato creato dal modello ") +
-                QFileInfo(templatePath).fileName() + u'.';
+        AddNoteLine(note, QStringLiteral("TipoDB") + NumberText(job.tipoDB) +
+                              QStringLiteral(" non previsto: il database è stato creato dal modello ") +
+                              QFileInfo(templatePath).fileName() + u'.');
     }
     return {path, templatePath};
 }
@@ -266,9 +276,7 @@ ImportResult RunImport(const ImportJob& job, ImportProgress& progress)
     QString note = job.removedParts;
     // A database made from a template by a run that was killed meanwhile
     // left its part file in the data folder, and nothing else ever will.
-    if (const QString removed = RemovedTemplatePartsNote(RemoveLeftoverParts(job.dataFolder), job.dataFolder);
-        !removed.isEmpty())
-        note += (note.isEmpty() ? QString() : QStringLiteral("\r\n")) + removed;
+    AddNoteLine(note, RemovedTemplatePartsNote(RemoveLeftoverParts(job.dataFolder), job.dataFolder));
     const LogDatabase db = EnsureLogDatabase(job, note);
     if (db.path.isEmpty())
         return result;
@@ -322,18 +330,13 @@ ImportResult RunImport(const ImportJob& job, ImportProgress& progress)
 
     result.totals = runner.Totals();
     result.totals.files = fileCount;
-    const auto addNote = [&note](const QString& text) {
-        if (!note.isEmpty())
-            note += QStringLiteral("\r\n");
-        note += text;
-    };
     if (const QStringList causes = ImportAgainCauses(batch.Stopped(), result.totals); !causes.isEmpty()) {
         result.advice = ImportAgainAdvice(causes, job.importFolder, result.totals.records);
-        addNote(result.advice);
+        AddNoteLine(note, result.advice);
     }
     if (!job.oddEntries.isEmpty())
-        addNote(QStringLiteral("Lasciati nella cartella del logger, perché non sono file da importare:\r\n") +
-                job.oddEntries);
+        AddNoteLine(note, QStringLiteral("Lasciati nella cartella del logger, perché non sono file da importare:\r\n") +
+                              job.oddEntries);
     ShowMessage(ImportSummaryText(LanguageText(2006), result.totals, note),
                 ImportIncomplete(result.totals) ? MsgIcon::Exclamation : MsgIcon::Information);
     report.WriteTotals(result.totals, result.advice);

@@ -57,16 +57,6 @@ bool OpenByPath(const QByteArray& path, int flags, QIODevice::OpenMode mode, QFi
     return OpenByBytes(path, flags, mode, file, &why) || Fail(reason, FileNameText(path) + QStringLiteral(": ") + why);
 }
 
-// A renamed file's new name is only durable once its folder is flushed too.
-void SyncFolder(const QByteArray& folder)
-{
-    const int fd = ::open(folder.constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0)
-        return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
 // Everything written to the file system that holds the folder, the copies of
 // a batch among it, reaches the disk in one flush.
 bool FlushFileSystem(const QByteArray& folder, QString* reason)

@@ -76,19 +76,15 @@ bool Repeats(int32_t number)
     }
 }
 
-// The batch's writer stopped writing: the user, asked after a long wait for
-// another program's lock, chose to, or the program is ending.
-bool WriterGaveUp()
-{
-    const std::unique_ptr<LockWait>& wait = Writer().lockWait;
-    return wait && wait->GaveUp();
-}
-
+// Whether, and why, the batch's writer stopped writing: the user, asked after
+// a long wait for another program's lock, chose to, or the program is ending.
 LockWait::Stop WriterStop()
 {
     const std::unique_ptr<LockWait>& wait = Writer().lockWait;
     return wait ? wait->Stopped() : LockWait::Stop::No;
 }
+
+bool WriterGaveUp() { return WriterStop() != LockWait::Stop::No; }
 
 // What stopped a write: once the writer stopped, why it did.
 QString FailureText(const DbError& error)
