@@ -1,8 +1,6 @@
 #include "file_name.h"
 
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <unistd.h>
 
@@ -95,19 +93,6 @@ QByteArray FilePathBytes(const QString& folder, const QByteArray& name)
     if (!path.endsWith('/'))
         path += '/';
     return path + name;
-}
-
-bool OpenByBytes(const QByteArray& path, int flags, QIODevice::OpenMode mode, QFile& file, QString* why)
-{
-    const int fd = ::open(path.constData(), flags | O_CLOEXEC, 0666);
-    if (fd >= 0 && file.open(fd, mode, QFileDevice::AutoCloseHandle))
-        return true;
-    const QString reason = fd < 0 ? QString::fromLocal8Bit(std::strerror(errno)) : file.errorString();
-    if (fd >= 0)
-        ::close(fd);
-    if (why)
-        *why = reason;
-    return false;
 }
 
 bool SyncFolder(const QByteArray& folder)

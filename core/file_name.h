@@ -29,9 +29,6 @@ QString FileNameText(const QByteArray& bytes);
 QString PathText(const QString& path);
 // The bytes of the path of a name in a folder.
 QByteArray FilePathBytes(const QString& folder, const QByteArray& name);
-// Opens the file at the path's bytes with open(2)'s flags into `file` (QFile
-// opens only the names it can encode). False with the system's words why.
-bool OpenByBytes(const QByteArray& path, int flags, QIODevice::OpenMode mode, QFile& file, QString* why);
 // Flushes the folder at the path's bytes to the disk: a name just given to a
 // file in it survives a power cut only then. False when that failed.
 bool SyncFolder(const QByteArray& folder);

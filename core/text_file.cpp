@@ -1,6 +1,7 @@
 #include "text_file.h"
 
 #include "file_name.h"
+#include "regular_file.h"
 
 #include <QFileInfo>
 #include <QSaveFile>
@@ -70,9 +71,9 @@ bool WriteTextFile(const QString& path, const QStringList& lines)
     return writer.Close();
 }
 
-TextLineReader::TextLineReader(const QString& path, qsizetype maxLineBytes) : file_(path), maxLineBytes_(maxLineBytes)
+TextLineReader::TextLineReader(const QString& path, qsizetype maxLineBytes) : maxLineBytes_(maxLineBytes)
 {
-    done_ = !file_.open(QIODevice::ReadOnly);
+    done_ = !OpenRegularFile(QFile::encodeName(path), QIODevice::ReadOnly, file_, nullptr);
 }
 
 bool TextLineReader::Fill()

@@ -44,7 +44,8 @@ bool WriteTextFile(const QString& path, const QStringList& lines);
 
 // Reads a text file line by line, holding one line at a time. A line ends at
 // CR LF, CR or LF. A line longer than maxLineBytes ends the reading there, as
-// if the file ended before it, so no file makes the reader hold more.
+// if the file ended before it, so no file makes the reader hold more. Anything
+// but a regular file reads as no file (regular_file.h).
 class TextLineReader {
 public:
     static constexpr qsizetype kDefaultMaxLineBytes = 64 * 1024;

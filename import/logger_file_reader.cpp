@@ -2,10 +2,9 @@
 
 #include "logger_line_parser.h"
 
-#include "core/file_name.h"
+#include "core/regular_file.h"
 
 #include <algorithm>
-#include <fcntl.h>
 
 namespace {
 
@@ -23,7 +22,7 @@ const char* FindLineEnd(const char* begin, const char* end)
 LoggerFileReader::LoggerFileReader(const QByteArray& path)
 {
     // The chunks are large already; Qt's own buffer would only copy them twice.
-    if (!OpenByBytes(path, O_RDONLY, QIODevice::ReadOnly | QIODevice::Unbuffered, file_, &openError_))
+    if (!OpenRegularFile(path, QIODevice::ReadOnly | QIODevice::Unbuffered, file_, &openError_))
         return;
     // A small file gets a chunk of its own size: taking a full one per file
     // would cost more than reading thousands of small files.

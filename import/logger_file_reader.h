@@ -16,7 +16,8 @@
 // file holds and the parser still sees that the line is too long.
 class LoggerFileReader {
 public:
-    // The path's bytes: a logger file's name need not be valid UTF-8.
+    // The path's bytes: a logger file's name need not be valid UTF-8. Anything
+    // but a regular file is not opened (regular_file.h).
     explicit LoggerFileReader(const QByteArray& path);
     LoggerFileReader(const LoggerFileReader&) = delete;
     LoggerFileReader& operator=(const LoggerFileReader&) = delete;

@@ -2,6 +2,8 @@
 
 #include "part_files.h"
 
+#include "core/regular_file.h"
+
 #include <QFile>
 
 #include <algorithm>
@@ -51,12 +53,6 @@ QByteArray FolderOf(const QByteArray& path)
     return slash < 0 ? QByteArrayLiteral(".") : slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
 }
 
-bool OpenByPath(const QByteArray& path, int flags, QIODevice::OpenMode mode, QFile& file, QString* reason)
-{
-    QString why;
-    return OpenByBytes(path, flags, mode, file, &why) || Fail(reason, FileNameText(path) + QStringLiteral(": ") + why);
-}
-
 // Everything written to the file system that holds the folder, the copies of
 // a batch among it, reaches the disk in one flush.
 bool FlushFileSystem(const QByteArray& folder, QString* reason)
@@ -94,17 +90,13 @@ bool RenameWithoutReplacing(const QByteArray& from, const QByteArray& to, QStrin
 }
 
 // The source opened for reading, when it is a regular file once links are
-// followed. Opened without blocking, so a FIFO in its place cannot hold the
-// copy up; its size and time of change when the copy begins go to state.
+// followed; its size and time of change when the copy begins go to state.
 bool OpenRegularSource(const QByteArray& path, QFile& source, struct stat& state, QString* reason)
 {
-    if (!OpenByPath(path, O_RDONLY | O_NONBLOCK, QIODevice::ReadOnly, source, reason))
-        return false;
-    if (::fstat(source.handle(), &state) != 0)
-        return Fail(reason, SystemError(path));
-    if (!S_ISREG(state.st_mode))
-        return Fail(reason, FileNameText(path) + QStringLiteral(": non è un file regolare"));
-    return true;
+    QString why;
+    if (!OpenRegularFile(path, QIODevice::ReadOnly, source, &why))
+        return Fail(reason, FileNameText(path) + QStringLiteral(": ") + why);
+    return ::fstat(source.handle(), &state) == 0 || Fail(reason, SystemError(path));
 }
 
 bool SameState(const struct stat& now, const struct stat& before)
@@ -178,7 +170,10 @@ bool CopyBytes(QFile& from, const QByteArray& fromPath, int to, const QByteArray
         left -= read;
     }
     char more = 0;
-    if (from.read(&more, 1) != 0)
+    const qint64 beyond = from.read(&more, 1);
+    if (beyond < 0)
+        return Fail(reason, Describe(fromPath, from));
+    if (beyond > 0)
         return Fail(reason, FileNameText(fromPath) + QStringLiteral(": ") + kSourceChanged);
     return true;
 }

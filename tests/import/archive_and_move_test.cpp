@@ -207,16 +207,18 @@ TEST_F(SafeMove, AFullDiskIsToldWithTheSystemsReasonAndLeavesNothingBehind)
                     .isEmpty());
 }
 
-TEST_F(SafeMove, WhatIsNoRegularFileOrOutgrowsItsSizeIsNeverCopied)
+TEST_F(SafeMove, WhatIsNoRegularFileOrCannotBeReadOrOutgrowsItsSizeIsNeverCopiedAndSaysWhy)
 {
     ASSERT_EQ(::mkfifo(QFile::encodeName(from.filePath("fifo.csv")).constData(), 0600), 0);
     struct Case {
         const char* name;
         QString source;
-        const char* told;
+        QString told;
     };
     const Case cases[] = {
         {"a device", "/dev/zero", "non è un file regolare"},
+        // Reading it fails with EIO, which is the reason, not a change.
+        {"a file whose read fails", "/proc/self/mem", ": " + QString::fromLocal8Bit(std::strerror(EIO))},
         {"a FIFO, without waiting for a writer", from.filePath("fifo.csv"), "non è un file regolare"},
         {"a folder", from.path(), "non è un file regolare"},
         // A file of size 0 that reads on: more than it had when the copy began.

@@ -5,7 +5,10 @@
 
 #include <QTemporaryDir>
 
+#include <cerrno>
+#include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 namespace {
@@ -78,12 +81,33 @@ TEST(LoggerFileReader, OverlongLinesAreCutJustPastTheLimit)
     EXPECT_EQ(lines[2], lines[0]);
 }
 
-TEST(LoggerFileReader, AMissingFileIsNotOpen)
+// What cannot be read says why: the system's reason, or what the file is. A
+// FIFO is refused without waiting for a writer.
+TEST(LoggerFileReader, WhatCannotBeReadSaysWhy)
 {
-    LoggerFileReader reader("/no/such/folder/log.csv");
-    EXPECT_FALSE(reader.IsOpen());
-    EXPECT_FALSE(reader.NextLine());
-    EXPECT_FALSE(reader.ErrorString().isEmpty());
+    QTemporaryDir folder;
+    const QByteArray fifo = QFile::encodeName(folder.filePath("fifo.csv"));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    const QString notRegular = QStringLiteral("non è un file regolare");
+    struct Case {
+        QByteArray path;
+        bool opens;
+        QString why;
+    };
+    const Case cases[] = {
+        {"/no/such/folder/log.csv", false, QString::fromLocal8Bit(std::strerror(ENOENT))},
+        {fifo, false, notRegular},
+        {"/dev/zero", false, notRegular},
+        {"/proc/self/mem", true, QString::fromLocal8Bit(std::strerror(EIO))},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.constData());
+        LoggerFileReader reader(c.path);
+        EXPECT_EQ(reader.IsOpen(), c.opens);
+        EXPECT_FALSE(reader.NextLine());
+        EXPECT_EQ(reader.Failed(), c.opens);
+        EXPECT_EQ(reader.ErrorString(), c.why);
+    }
 }
 
 } // namespace

@@ -1,0 +1,58 @@
+#include "regular_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
+
+int Fail(int error, const QString& reason, QString* why)
+{
+    if (why)
+        *why = reason;
+    errno = error;
+    return -1;
+}
+
+} // namespace
+
+int OpenRegularFile(const char* path, int flags, mode_t mode, QString* why, bool folderToo)
+{
+    const int fd = ::open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
+    if (fd < 0)
+        return Fail(errno, SystemReason(errno), why);
+    struct stat state {};
+    if (::fstat(fd, &state) != 0) {
+        const int error = errno;
+        ::close(fd);
+        return Fail(error, SystemReason(error), why);
+    }
+    if (!S_ISREG(state.st_mode) && !(folderToo && S_ISDIR(state.st_mode))) {
+        ::close(fd);
+        // What a write-only open of a FIFO without a reader gives as well.
+        return Fail(ENXIO, kNotARegularFile, why);
+    }
+    if (!(flags & O_NONBLOCK))
+        ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    return fd;
+}
+
+bool OpenRegularFile(const QByteArray& path, QIODevice::OpenMode mode, QFile& file, QString* why)
+{
+    const int access = mode.testFlag(QIODevice::ReadWrite) ? O_RDWR
+                       : mode.testFlag(QIODevice::WriteOnly) ? O_WRONLY
+                                                            : O_RDONLY;
+    const int fd = OpenRegularFile(path.constData(), access, 0, why);
+    if (fd < 0)
+        return false;
+    if (file.open(fd, mode, QFileDevice::AutoCloseHandle))
+        return true;
+    if (why)
+        *why = file.errorString();
+    ::close(fd);
+    return false;
+}
