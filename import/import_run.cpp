@@ -9,6 +9,7 @@
 #include "core/conversions.h"
 #include "core/file_utils.h"
 #include "core/language.h"
+#include "core/store/db_file_open.h"
 #include "core/store/db_lock_wait.h"
 #include "core/store/log_table.h"
 #include "core/message_box.h"
@@ -290,7 +291,9 @@ ImportResult RunImport(const ImportJob& job, ImportProgress& progress)
     // Given up waiting at the open, the run still reads every line, to say
     // how many were not stored.
     if (!Funzioni::OpenLogTable(db.path, &whyNot) && !batch.GaveUp()) {
-        if (db.madeFrom.isEmpty())
+        // A file that SQLite could not open (the journal beside the database,
+        // a link or a FIFO planted there) is no fault of the template.
+        if (db.madeFrom.isEmpty() || !LastDatabaseFileFailure().isEmpty())
             TellStopped(QStringLiteral("Impossibile aprire il database ") + db.path + QStringLiteral(": ") + whyNot, job);
         else
             DropUnusableCopy(db, whyNot, job);

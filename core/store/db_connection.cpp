@@ -1,7 +1,10 @@
 #include "db_connection.h"
 
+#include "db_file_open.h"
 #include "db_lock_wait.h"
 #include "record_set.h"
+
+#include "core/regular_file.h"
 
 #include <QFileInfo>
 
@@ -20,8 +23,11 @@ Connection::~Connection() { Close(); }
 DbResult Connection::Open(const QString& path, LockWait* wait)
 {
     Close();
-    if (!QFileInfo(path).isFile())
+    OpenOnlyRegularDatabaseFiles();
+    if (!QFileInfo::exists(path))
         return DbError{SQLITE_CANTOPEN, QStringLiteral("il file non esiste")};
+    if (!QFileInfo(path).isFile())
+        return DbError{SQLITE_CANTOPEN, kNotARegularFile};
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
                                    nullptr);

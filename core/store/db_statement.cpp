@@ -1,5 +1,7 @@
 #include "db_statement.h"
 
+#include "db_file_open.h"
+
 DbError LastDbError(sqlite3* db)
 {
     const int code = sqlite3_extended_errcode(db);
@@ -7,6 +9,9 @@ DbError LastDbError(sqlite3* db)
     if (code == SQLITE_CONSTRAINT_PRIMARYKEY || code == SQLITE_CONSTRAINT_UNIQUE
         || code == SQLITE_CONSTRAINT_ROWID)
         return {kMultipleStepError, description};
+    // SQLite does not say which file, nor why.
+    if ((code & 0xFF) == SQLITE_CANTOPEN && !LastDatabaseFileFailure().isEmpty())
+        return {code, description + QStringLiteral(" (") + LastDatabaseFileFailure() + u')'};
     return {code, description};
 }
 

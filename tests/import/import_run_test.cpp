@@ -286,6 +286,49 @@ TEST_F(ImportRunTest, ANewDatabaseIsNeverWrittenThroughANameFoundBesideIt)
               QStringList({"AB123CD_ 2013.mdb", "AB123CD_ 2013.mdb.part", "AB123CD_ 2013.txt", "XY987ZW_ 2013.mdb"}));
 }
 
+// A link planted at the journal of the database the run has just made from
+// the template: SQLite will not open it, and the messages say so, naming the
+// database, never blaming the template. A link to a file stops the run at
+// the open, and the database made stays; a broken link stops the first
+// write. The file the link points to is left alone.
+TEST_F(ImportRunTest, ALinkAtTheNewDatabasesJournalIsToldAsSuchAndNotBlamedOnTheTemplate)
+{
+    const QString other = CopyTemplate(Folder(), "DB/proto97.mdb", "DATA/XY987ZW_ 2013.mdb");
+    ExecSql(other, "INSERT INTO Logs (TimeDate) VALUES (1), (2), (3)");
+    const QByteArray otherBytes = ReadBytes(other);
+    AddFile("LOG_1.csv", DataLines(Start(), 10));
+    const QString journal = DbPath() + "-journal";
+    const QString told = "unable to open database file (" + journal + ": è un collegamento simbolico)";
+    struct Case {
+        const char* name;
+        QString target;
+        bool completed;
+        QString message; // the first message's start
+    };
+    const Case cases[] = {
+        {"to a file", other, false, "Impossibile aprire il database " + DbPath() + ": " + told + "\r\n"},
+        {"broken", PathIn("DATA/nothing"), true, "Errore Database, comunicare Err: " + told},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(DbPath());
+        ASSERT_TRUE(QFile::link(c.target, journal));
+
+        const ImportResult result = Run();
+        EXPECT_EQ(result.completed, c.completed);
+        ASSERT_FALSE(messages.empty());
+        EXPECT_TRUE(messages[0].text.startsWith(c.message)) << qPrintable(messages[0].text);
+        for (const MessageRequest& message : messages)
+            EXPECT_FALSE(message.text.contains("modello")) << qPrintable(message.text);
+        EXPECT_EQ(ReadBytes(other), otherBytes);
+        EXPECT_EQ(QFileInfo(journal).symLinkTarget(), c.target);
+        ASSERT_TRUE(QFile::remove(journal));
+        EXPECT_EQ(RowCount(DbPath()), 0);
+    }
+    EXPECT_TRUE(messages.back().text.contains("Il database ha rifiutato la scrittura (" + told + ")"))
+        << qPrintable(messages.back().text);
+}
+
 // A run killed while it made the database from a template leaves the part
 // file of the copy in DATA; the next run removes it and says so, and leaves
 // whatever else is there.

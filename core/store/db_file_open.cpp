@@ -1,0 +1,55 @@
+#include "db_file_open.h"
+
+#include "core/file_name.h"
+#include "core/regular_file.h"
+
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+
+namespace {
+
+thread_local QString lastFailure;
+
+// SQLite's own source of random bytes, a device, which it reads once.
+constexpr char kRandomDevice[] = "/dev/urandom";
+
+int OpenForSqlite(const char* path, int flags, int mode)
+{
+    if (std::strcmp(path, kRandomDevice) == 0)
+        return ::open(path, flags, mode);
+    QString why;
+    // The folder of a database is opened read-only to sync it.
+    const bool folderToo = (flags & O_ACCMODE) == O_RDONLY;
+    const int fd = OpenRegularFile(path, flags, static_cast<mode_t>(mode), &why, folderToo);
+    if (fd >= 0) {
+        lastFailure.clear();
+        return fd;
+    }
+    const int error = errno;
+    // SQLite opens its journals with O_NOFOLLOW: a link found there is refused.
+    if (error == ELOOP && (flags & O_NOFOLLOW))
+        why = QStringLiteral("è un collegamento simbolico");
+    lastFailure = FileNameText(QByteArray(path)) + QStringLiteral(": ") + why;
+    errno = error;
+    return -1;
+}
+
+} // namespace
+
+void OpenOnlyRegularDatabaseFiles()
+{
+    [[maybe_unused]] static const bool installed = [] {
+        sqlite3_vfs* vfs = sqlite3_vfs_find(nullptr);
+        const bool done =
+            vfs && vfs->iVersion >= 3 && vfs->xSetSystemCall &&
+            vfs->xSetSystemCall(vfs, "open", reinterpret_cast<sqlite3_syscall_ptr>(&OpenForSqlite)) == SQLITE_OK;
+        if (!done)
+            qWarning("SQLite's open(2) could not be replaced: a FIFO in place of a database file would block it");
+        return done;
+    }();
+}
+
+QString LastDatabaseFileFailure() { return lastFailure; }
