@@ -63,14 +63,14 @@ QString LostRecordsStatus(int64_t lostRecords, const QString& reason)
 
 bool ImportIncomplete(const ImportTotals& totals) { return totals.lostRecords > 0 || totals.unreadFiles > 0; }
 
-QString ImportAgainAdvice(const QStringList& causes, const QString& importFolder, int64_t storedRecords)
+QString ImportAgainAdvice(const QStringList& causes, const QString& importFolder, int64_t inDatabase)
 {
     QString advice = causes.join(QStringLiteral("; ")) + QStringLiteral(": importare di nuovo la cartella ") +
                      importFolder + QStringLiteral(" per completare i dati.");
-    if (storedRecords > 0)
-        advice += QStringLiteral(" La nuova importazione segnalerà come duplicati (\"Errore record duplicato\") i "
-                                 "record già salvati:") +
-                  NumberText(storedRecords) + u'.';
+    if (inDatabase > 0)
+        advice += QStringLiteral(" La nuova importazione segnalerà come duplicati (\"Errore record duplicato\") "
+                                 "almeno") +
+                  NumberText(inDatabase) + QStringLiteral(" record, quelli già presenti nel database.");
     return advice;
 }
 

@@ -15,6 +15,9 @@ struct ImportTotals {
     // could not commit, or read after the user gave up waiting for another
     // program's lock.
     int64_t lostRecords = 0;
+    // Data lines refused as a second record for their second, already in the
+    // database: importing the same lines again refuses them again.
+    int64_t duplicates = 0;
     double errorLines = 0;   // ErrorLineCount: lines reported, recording headers and lost records included
     int trips = 0;         // recording headers met
     int files = 0;         // files read
@@ -24,9 +27,11 @@ struct ImportTotals {
 // Records were read and not stored, or files not read.
 bool ImportIncomplete(const ImportTotals& totals);
 // What the user is told to do about an incomplete import: why (the causes,
-// joined), the folder to import again, and how many "Errore record
-// duplicato" lines that will bring, one for each record this run stored.
-QString ImportAgainAdvice(const QStringList& causes, const QString& importFolder, int64_t storedRecords);
+// joined), the folder to import again, and the fewest "Errore record
+// duplicato" lines that will bring: one for each record this run stored or
+// found already stored. Lines not stored now may be in the database as well
+// (another import of the same seconds), so the count is a floor.
+QString ImportAgainAdvice(const QStringList& causes, const QString& importFolder, int64_t inDatabase);
 
 // The result captions, as the import window's labels and the report show them.
 QString FilesCaption(int files);

@@ -107,15 +107,15 @@ public:
     }
 
     // The data lines of the current file read once the writer stopped (the
-    // user gave up waiting for another program's lock, or the program is
-    // ending): none was stored. One report line says how many and why; they
-    // count as errors, not as records.
+    // user gave up waiting for another program's lock, the program is ending,
+    // or the database refused to write): none was stored. One report line
+    // says how many and why; they count as errors, not as records.
     void AccountUnstoredLines()
     {
         const int64_t unstored = std::exchange(linesNotStored_, 0);
         if (unstored == 0)
             return;
-        Report(LostRecordsStatus(unstored, LockWait::StopReason(batch_.Stopped())), FilePathText(currentFile_));
+        Report(LostRecordsStatus(unstored, batch_.StopReason()), FilePathText(currentFile_));
         totals_.errorLines += static_cast<double>(unstored - 1); // Report counted the line itself
         totals_.lostRecords += unstored;
     }
@@ -136,6 +136,8 @@ private:
         } else {
             if (kind != LoggerLineKind::ColumnHeader)
                 Report(status_, path);
+            if (status_ == kStatusDuplicateRecord)
+                ++totals_.duplicates;
             if (kind == LoggerLineKind::RecordingHeader) {
                 recordingIndex_ = 0;
                 ++totals_.trips;
@@ -253,14 +255,15 @@ void DropUnusableCopy(const LogDatabase& db, const QString& whyNot, const Import
 
 // Why the run left records of its archive folder out of the database, so that
 // it must be imported again: the writer stopped, or files were not read.
-// Records a failed commit lost are told with the failure.
-QStringList ImportAgainCauses(LockWait::Stop stop, const ImportTotals& totals)
+QStringList ImportAgainCauses(const LogWriteBatch& batch, const ImportTotals& totals)
 {
     QStringList causes;
-    if (stop == LockWait::Stop::UserGaveUp)
+    if (batch.Stopped() == LockWait::Stop::UserGaveUp)
         causes.append(QStringLiteral("Il database era in uso da un altro programma e l'attesa è stata annullata"));
-    else if (stop == LockWait::Stop::ProgramEnd)
+    else if (batch.Stopped() == LockWait::Stop::ProgramEnd)
         causes.append(QStringLiteral("Il programma è stato chiuso durante l'importazione"));
+    else if (!batch.Refusal().isEmpty())
+        causes.append(QStringLiteral("Il database ha rifiutato la scrittura (") + batch.Refusal() + u')');
     if (totals.unreadFiles > 0)
         causes.append(QStringLiteral("Alcuni file non sono stati letti per intero"));
     return causes;
@@ -333,8 +336,8 @@ ImportResult RunImport(const ImportJob& job, ImportProgress& progress)
 
     result.totals = runner.Totals();
     result.totals.files = fileCount;
-    if (const QStringList causes = ImportAgainCauses(batch.Stopped(), result.totals); !causes.isEmpty()) {
-        result.advice = ImportAgainAdvice(causes, job.importFolder, result.totals.records);
+    if (const QStringList causes = ImportAgainCauses(batch, result.totals); !causes.isEmpty()) {
+        result.advice = ImportAgainAdvice(causes, job.importFolder, result.totals.records + result.totals.duplicates);
         AddNoteLine(note, result.advice);
     }
     if (!job.oddEntries.isEmpty())

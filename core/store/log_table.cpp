@@ -40,6 +40,10 @@ struct WriterState {
     int64_t rowsLost = 0;          // over the process's life
     QString lossReason;            // of the last failure that lost rows
     QString rowFailure;            // why AddLogRecord last refused a row; empty for a duplicate
+    // Why the database refused a row or a commit of the batch for another
+    // reason than a duplicate (a read-only file, a full disk, an I/O error):
+    // the batch's writer stops there, as after the user's Annulla.
+    QString refusal;
     int64_t rowsSinceAttempt = 0;
     Clock::time_point lastAttempt;
     // Set once a failure has rolled a transaction back: from then on each row
@@ -84,12 +88,25 @@ LockWait::Stop WriterStop()
     return wait ? wait->Stopped() : LockWait::Stop::No;
 }
 
-bool WriterGaveUp() { return WriterStop() != LockWait::Stop::No; }
+bool WriterGaveUp() { return WriterStop() != LockWait::Stop::No || !Writer().refusal.isEmpty(); }
+
+// Why the batch's writer stopped, in words.
+QString StopText()
+{
+    const LockWait::Stop stop = WriterStop();
+    return stop != LockWait::Stop::No ? LockWait::StopReason(stop) : Writer().refusal;
+}
 
 // What stopped a write: once the writer stopped, why it did.
-QString FailureText(const DbError& error)
+QString FailureText(const DbError& error) { return WriterGaveUp() ? StopText() : error.description; }
+
+// Inside a batch, a failure that is no duplicate stops the writer: each row
+// after it would fail for the same reason, or be stored beside a gap that
+// nobody would notice.
+void StopOnRefusal(const DbError& error)
 {
-    return WriterGaveUp() ? LockWait::StopReason(WriterStop()) : error.description;
+    if (Writer().batchDepth > 0 && !WriterGaveUp())
+        Writer().refusal = error.description;
 }
 
 void TellFailure(const DbError& error)
@@ -146,6 +163,7 @@ bool CommitRows()
         if (WriterGaveUp() && LogsConnection->InTransaction())
             (void)LogsConnection->Rollback();
         TellFailure(committed.Error(), RowsLostIfRolledBack());
+        StopOnRefusal(committed.Error());
         return false;
     }
     writer.rowsInTransaction = 0;
@@ -238,7 +256,7 @@ bool OpenLog(const QString& dbPath, std::optional<KeyRange> span, LogFieldSet re
             reason = opened.Error().description;
     if (!reason.isEmpty()) {
         if (WriterGaveUp())
-            reason = LockWait::StopReason(WriterStop());
+            reason = StopText();
         if (whyNot)
             *whyNot = reason;
         else
@@ -334,18 +352,20 @@ int16_t AddLogRecord(const LogRecord& record)
         writer.lockWait->StopForProgramEnd();
     }
     if (WriterGaveUp()) {
-        writer.rowFailure = LockWait::StopReason(WriterStop());
+        writer.rowFailure = StopText();
         return 1;
     }
     if (!LogsRecordset) {
         writer.rowFailure = NotOpenError().description;
         TellFailure(NotOpenError());
+        StopOnRefusal(NotOpenError());
         return 1;
     }
     if (writer.batchDepth > 0 && !writer.rowByRow && !LogsConnection->InTransaction()) {
         if (DbResult began = LogsConnection->BeginWrite(); !began) {
             writer.rowFailure = FailureText(began.Error());
             TellFailure(began.Error());
+            StopOnRefusal(began.Error());
             return 1;
         }
         writer.rowsSinceAttempt = 0;
@@ -380,6 +400,7 @@ int16_t AddLogRecord(const LogRecord& record)
     if (writer.rowsInTransaction > 0)
         CommitRows();
     TellFailure(added.Error(), lost);
+    StopOnRefusal(added.Error());
     return 1;
 }
 
@@ -396,6 +417,7 @@ LogWriteBatch::LogWriteBatch(std::chrono::milliseconds maxAge, int64_t maxRows,
 {
     WriterState& writer = Writer();
     if (writer.batchDepth++ == 0) {
+        writer.refusal.clear();
         writer.maxRows = maxRows;
         writer.maxAge = maxAge;
         writer.lockWait = std::make_unique<LockWait>(std::move(serveWhileWaiting));
@@ -413,6 +435,7 @@ LogWriteBatch::~LogWriteBatch()
     if (LogsConnection)
         LogsConnection->SetLockWait(nullptr);
     writer.lockWait.reset();
+    writer.refusal.clear();
 }
 
 bool LogWriteBatch::Commit() { return CommitRows(); }
@@ -420,3 +443,7 @@ bool LogWriteBatch::Commit() { return CommitRows(); }
 bool LogWriteBatch::GaveUp() const { return WriterGaveUp(); }
 
 LockWait::Stop LogWriteBatch::Stopped() const { return WriterStop(); }
+
+QString LogWriteBatch::Refusal() const { return Writer().refusal; }
+
+QString LogWriteBatch::StopReason() const { return StopText(); }

@@ -62,9 +62,10 @@ void CloseLogTable();
 // for the same second is refused silently. Any other failure shows
 // "Errore Database, comunicare Err: " with its description; a failure that
 // will repeat for every row (disk full, read-only file, I/O error, no table
-// open) is shown once per open table. Inside a batch that gave up (the user
-// gave up waiting for another program's lock, or the program is ending),
-// every row is refused silently.
+// open) is shown once per open table. Inside a batch, such a failure stops
+// the writer (LogWriteBatch::Refusal); once the batch gave up (for that, or
+// because the user gave up waiting for another program's lock, or the
+// program is ending), every row is refused silently.
 int16_t AddLogRecord(const LogRecord& record);
 
 } // namespace Funzioni
@@ -93,7 +94,10 @@ QString LastLogRecordFailure();
 // row at once, and the rows of a transaction that could not be committed are
 // rolled back and counted in LogRowsLost, with no message: the writer says
 // what was not stored. Once the program is ending on a signal, the next row
-// commits the rows before it and the writer stops as after that Annulla.
+// commits the rows before it and the writer stops as after that Annulla. A
+// row or a commit that the database refuses for another reason than a
+// duplicate (a read-only file, a full disk) stops the writer the same way,
+// after the rows before it are committed where the database lets them be.
 // Batches may nest; the outermost one's limits and wait hold.
 class LogWriteBatch {
 public:
@@ -107,8 +111,13 @@ public:
     // False, after telling the user, when the rows could not be committed.
     bool Commit();
     // Nothing more is written: the user chose Annulla when asked after a
-    // long wait for another program's lock, or the program is ending.
+    // long wait for another program's lock, the program is ending, or the
+    // database refused a row or a commit.
     bool GaveUp() const;
-    // Why, once it gave up.
+    // Why, once it gave up for the lock or the program's end.
     LockWait::Stop Stopped() const;
+    // The database's own reason, once it refused; empty otherwise.
+    QString Refusal() const;
+    // Why it gave up, in words, whatever the cause.
+    QString StopReason() const;
 };

@@ -284,8 +284,8 @@ TEST_F(ProgramSignalTest, ASignalDuringAnImportEndsItAtItsNextCommitAndTheReport
     const QString advice = "Il programma è stato chiuso durante l'importazione: importare di nuovo la cartella " +
                            Archive() +
                            " per completare i dati. La nuova importazione segnalerà come duplicati (\"Errore record "
-                           "duplicato\") i record già salvati:" +
-                           NumberText(stored) + ".";
+                           "duplicato\") almeno" +
+                           NumberText(stored) + " record, quelli già presenti nel database.";
     EXPECT_EQ(report.last(), advice);
     EXPECT_TRUE(program.Errors().contains("\n" + advice + "\n")) << qPrintable(program.Errors());
 

@@ -379,7 +379,7 @@ TEST_F(ImportLockTest, AnnullaAfterALongLockStopsCleanlyAndImportingTheArchiveAg
                            "nuovo la cartella " +
                            archive +
                            " per completare i dati. La nuova importazione segnalerà come duplicati (\"Errore record "
-                           "duplicato\") i record già salvati: 1000.";
+                           "duplicato\") almeno 1000 record, quelli già presenti nel database.";
     EXPECT_EQ(report.last(), advice);
     EXPECT_EQ(messages.back().text,
               "Importazione terminata\r\nRecord:  1000\r\nError:  2003\r\n"

@@ -427,4 +427,49 @@ TEST_F(ImportRunTest, RecordsLostOnAFullDiskAreReportedPerFileAndCountedAsErrors
               QStringList({"Righe importate: " + NumberText(stored), "Errori: " + NumberText(1 + 3200 - stored)}));
 }
 
+// The vehicle's database on a read-only mount, as on a write-protected
+// medium: the system refuses every row. Nothing is stored and the import says
+// so: one report line per file with the system's reason, the incomplete end
+// mark, and a summary that names the reason once and the folder to import
+// again. The database is left as it was.
+TEST_F(ImportRunTest, ADatabaseTheSystemWillNotLetUsWriteMakesTheImportIncomplete)
+{
+    CopyTemplate(Folder(), "DB/proto97.mdb", "DATA/" + job.logDbName + ".mdb");
+    const QByteArray dbBefore = ReadBytes(DbPath());
+    const QString first = AddFile("LOG_1.csv", kHeader + DataLines(Start(), 600));
+    const QString second = AddFile("LOG_2.csv", DataLines(Start().AddSeconds(600), 400));
+    const QString summaryFile = PathIn("summary.txt");
+    const int exit = RunInChild({.fileSizeLimit = std::nullopt, .unprivileged = false, .readOnly = {QFile::encodeName(DbPath()).toStdString()}}, [&] {
+        const ImportResult result = RunImport(job, progress);
+        QStringList told;
+        for (const MessageRequest& message : messages)
+            told.append(QString::number(int(message.icon)) + u' ' + message.text);
+        WriteBytes(summaryFile, told.join(u'\f').toUtf8());
+        return result.completed ? 0 : 1;
+    });
+    ASSERT_EQ(exit, 0);
+
+    const QString reason = "attempt to write a readonly database";
+    const QStringList told = QString::fromUtf8(ReadBytes(summaryFile)).split(u'\f');
+    ASSERT_EQ(told.size(), 2) << qPrintable(told.join("\n---\n"));
+    EXPECT_EQ(told[0], QString::number(int(MsgIcon::None)) + " Errore Database, comunicare Err: " + reason);
+    const QString summary = told[1];
+    EXPECT_TRUE(summary.startsWith(QString::number(int(MsgIcon::Exclamation)) + " ")) << qPrintable(summary);
+    EXPECT_TRUE(summary.contains("ATTENZIONE: importazione incompleta, 1000 record letti non sono stati salvati"))
+        << qPrintable(summary);
+    EXPECT_EQ(summary.count(reason), 1) << qPrintable(summary);
+    EXPECT_TRUE(summary.contains("importare di nuovo la cartella " + job.importFolder + " per completare i dati."));
+
+    const QStringList report = ReportLines(ReportPath());
+    EXPECT_EQ(report.mid(1), QStringList({"Prima riga " + first,
+                                          "Record non salvati: 600 (" + reason + ") " + first,
+                                          "Record non salvati: 400 (" + reason + ") " + second,
+                                          "IMPORTAZIONE INCOMPLETA: RECORD NON SALVATI !", "Righe importate:  0",
+                                          "Errori:  1001", "", "N° File importati :  2", " N° Viaggi rilevati :  1",
+                                          " Tempo importato :  0h,  0min,  0sec", report.last()}));
+    EXPECT_TRUE(report.last().startsWith("Il database ha rifiutato la scrittura (" + reason + "): importare di nuovo"))
+        << qPrintable(report.last());
+    EXPECT_EQ(ReadBytes(DbPath()), dbBefore);
+}
+
 } // namespace

@@ -45,7 +45,7 @@ TEST_F(ImportWindowTest, AnArchiveFolderReplacedByAFileMidRunMakesTheImportIncom
     ASSERT_GT(end, 0) << qPrintable(report.join('\n'));
     const QString advice = "Alcuni file non sono stati letti per intero: importare di nuovo la cartella " + archive +
                            " per completare i dati. La nuova importazione segnalerà come duplicati (\"Errore record "
-                           "duplicato\") i record già salvati: 200.";
+                           "duplicato\") almeno 200 record, quelli già presenti nel database.";
     EXPECT_EQ(report.mid(end + 1), QStringList({"Righe importate:  200", "Errori:  4", "", "N° File importati :  4",
                                                 " N° Viaggi rilevati :  1", " Tempo importato :  0h,  3min,  20sec",
                                                 advice}));

@@ -1,7 +1,11 @@
 #include "fault_child.h"
 
 #include <csignal>
+#include <fcntl.h>
 #include <filesystem>
+#include <sched.h>
+#include <string_view>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -9,6 +13,42 @@
 namespace {
 
 constexpr uid_t kNobody = 65534;
+
+bool WriteWhole(const char* path, std::string_view text)
+{
+    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
+    if (fd < 0)
+        return false;
+    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    ::close(fd);
+    return written;
+}
+
+// In the child: a mount namespace of its own in which each path is a
+// read-only bind mount of itself. A user who is not root gets it inside a
+// user namespace where it is root, mapped to itself.
+bool MountReadOnly(const std::vector<std::string>& paths)
+{
+    const uid_t uid = ::geteuid();
+    const gid_t gid = ::getegid();
+    if (uid == 0) {
+        if (::unshare(CLONE_NEWNS) != 0)
+            return false;
+    } else if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !WriteWhole("/proc/self/setgroups", "deny") ||
+               !WriteWhole("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1") ||
+               !WriteWhole("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1")) {
+        return false;
+    }
+    // Nothing mounted here reaches the namespace the test runs in.
+    if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
+        return false;
+    for (const std::string& path : paths) {
+        if (::mount(path.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
+            ::mount(nullptr, path.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            return false;
+    }
+    return true;
+}
 
 } // namespace
 
@@ -24,6 +64,8 @@ int RunInChild(const ChildFault& fault, const std::function<int()>& body)
             if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
                 ::_exit(100);
         }
+        if (!fault.readOnly.empty() && !MountReadOnly(fault.readOnly))
+            ::_exit(102);
         if (fault.unprivileged && ::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
             ::_exit(101);
         ::_exit(body());

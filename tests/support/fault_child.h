@@ -5,6 +5,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 // Runs a piece of the program in a forked child under an injected fault and
 // gives back its exit code (or -1 when it did not exit normally). The child
@@ -15,6 +16,11 @@ struct ChildFault {
     std::optional<off_t> fileSizeLimit;
     // Runs as an unprivileged user, so permission bits hold for root as well.
     bool unprivileged = false;
+    // Files or folders that the child sees on a read-only mount of its own,
+    // as on a write-protected medium: its writes there fail with EROFS,
+    // whoever it runs as. Made in a mount namespace of the child's, inside a
+    // user namespace when it is not root, so the test needs no privilege.
+    std::vector<std::string> readOnly = {};
 };
 int RunInChild(const ChildFault& fault, const std::function<int()>& body);
 
