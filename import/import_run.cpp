@@ -343,14 +343,15 @@ ImportResult RunImport(const ImportJob& job, ImportProgress& progress)
     if (!job.oddEntries.isEmpty())
         AddNoteLine(note, QStringLiteral("Lasciati nella cartella del logger, perché non sono file da importare:\r\n") +
                               job.oddEntries);
-    ShowMessage(ImportSummaryText(LanguageText(2006), result.totals, note),
-                ImportIncomplete(result.totals) ? MsgIcon::Exclamation : MsgIcon::Information);
+    // The report is on the disk before the summary waits for the user: its
+    // lines cannot be made again, and a power cut may come meanwhile.
     report.WriteTotals(result.totals, result.advice);
-    if (!report.Close()) {
-        ShowMessage(QStringLiteral("Il file di report ") + result.reportPath +
-                        QStringLiteral(" non è stato scritto per intero; i record importati restano nel database."),
-                    MsgIcon::Exclamation);
-    }
+    const bool reportClosed = report.Close();
+    if (!reportClosed)
+        AddNoteLine(note, QStringLiteral("Il file di report ") + result.reportPath +
+                              QStringLiteral(" non è stato scritto per intero; i record importati restano nel database."));
+    ShowMessage(ImportSummaryText(LanguageText(2006), result.totals, note),
+                ImportIncomplete(result.totals) || !reportClosed ? MsgIcon::Exclamation : MsgIcon::Information);
     result.completed = true;
     return result;
 }

@@ -224,21 +224,24 @@ TEST_F(ProgramSignalTest, TheProgramEndsOnASignalWithItsSettingsWritten)
     EXPECT_TRUE(QFile::exists(Funzioni::SettingsFilePath()));
 }
 
-// The signal comes as the import's summary waits for OK: the box is answered,
-// and the report gets its totals.
-TEST_F(ProgramSignalTest, ASignalWhileTheImportSummaryWaitsLetsTheReportGetItsTotals)
+// While the import's summary waits for OK in a real box, its report is
+// whole on the disk already; the signal that comes then answers the box, and
+// the report stays as it was.
+TEST_F(ProgramSignalTest, TheReportIsOnTheDiskWhileTheImportSummaryWaitsAndASignalThenAnswersIt)
 {
     WriteBytes(PathIn("key/a.csv"), "Data,Ora,ID=0001\r\n" + DataLines(*DateTime::FromParts(2013, 6, 17, 6), 50));
     RunningProgram program(PELMO_PROGRAM_CHILD, ChildArguments({"import=" + PathIn("key") + "," + kPlate}));
     ASSERT_TRUE(program.WaitForLine("shown Pelmoravin: Importazione terminata"))
         << qPrintable(program.Lines().join('\n'));
-    EXPECT_EQ(program.EndWith({SIGHUP}), 0) << qPrintable(program.Errors());
 
+    const QByteArray whileShown = ReadBytes(ReportPath());
     const QStringList report = ReportLines(ReportPath());
     const qsizetype end = report.indexOf("IMPORTAZIONE ESEGUITA !");
     ASSERT_GT(end, 0) << qPrintable(report.join('\n'));
     EXPECT_EQ(report.mid(end + 1), QStringList({"Righe importate:  50", "Errori:  1", "", "N° File importati :  1",
                                                 " N° Viaggi rilevati :  1", " Tempo importato :  0h,  0min,  50sec"}));
+    EXPECT_EQ(program.EndWith({SIGHUP}), 0) << qPrintable(program.Errors());
+    EXPECT_EQ(ReadBytes(ReportPath()), whileShown);
     EXPECT_EQ(RowCount(DbPath()), 50);
 }
 

@@ -8,11 +8,11 @@ namespace {
 using ImportDurableTest = AppFolderTest;
 
 // What the summary reports as done is on the disk when it shows: the rows,
-// whose commits end with the journal's removal, and, once the report file
-// is closed after it, the report under its name. The first import makes the
-// database and the report; the second adds to the database and replaces
-// the report.
-TEST_F(ImportDurableTest, TheRowsAreOnTheDiskBeforeTheSummaryAndTheReportBeforeTheImportEnds)
+// whose commits end with the journal's removal, and the report under its
+// name, whose lines could not be made again. The first import makes the
+// database and the report; the second adds to the database and replaces the
+// report.
+TEST_F(ImportDurableTest, TheRowsAndTheReportAreOnTheDiskBeforeTheSummary)
 {
     const QString plateYear = LogDatabaseName(QStringLiteral("AB123CD"), DateTime::Now().Year());
     const QRegularExpression journalRemoved(QStringLiteral(R"(\bunlink(at)?\(.*/)") +
@@ -27,11 +27,9 @@ TEST_F(ImportDurableTest, TheRowsAreOnTheDiskBeforeTheSummaryAndTheReportBeforeT
         ASSERT_TRUE(trace.Ran());
 
         const std::vector<qsizetype> summary = trace.Find(SyscallTrace::OutputWrite("Importazione terminata"));
-        const std::vector<qsizetype> done = trace.Find(SyscallTrace::OutputWrite("done"));
         ASSERT_EQ(summary.size(), 1u);
-        ASSERT_EQ(done.size(), 1u);
         EXPECT_TRUE(trace.FolderSyncedBefore(summary[0], journalRemoved, PathIn("DATA")));
-        EXPECT_TRUE(trace.FolderSyncedBefore(done[0], reportNamed, PathIn("DATA"), summary[0]));
+        EXPECT_TRUE(trace.FolderSyncedBefore(summary[0], reportNamed, PathIn("DATA")));
     }
     EXPECT_EQ(RowCount(PathIn("DATA/" + plateYear + ".mdb")), 200);
 }
