@@ -15,6 +15,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <sys/stat.h>
 #include <map>
 
 namespace {
@@ -322,6 +323,62 @@ TEST_F(ProgramSignalTest, ASignalWhileAnImportWaitsForALockEndsTheWaitWithoutAsk
     EXPECT_EQ(RowCount(DbPath()), 0);
     EXPECT_TRUE(ReportLines(ReportPath())
                     .contains("Record non salvati: 50 (programma chiuso, scrittura interrotta) " + Archive() + "/a.csv"));
+}
+
+// A FIFO found where the import reads (an archived logger file, put there
+// while the import waits for another program's lock; the database's journal)
+// is refused at once instead of being opened for a writer that never comes:
+// the import says why, and a signal then closes the program as Esci does.
+TEST_F(ProgramSignalTest, AFifoWhereTheImportReadsIsRefusedAndASignalStillClosesTheProgram)
+{
+    struct Case {
+        const char* name;
+        bool inArchive; // else at the database's journal, before the import starts
+        QString told;   // the start of the box that then waits
+    };
+    const Case cases[] = {
+        {"an archived file", true, "shown Pelmoravin: Importazione terminata"},
+        {"the journal", false, "shown Pelmoravin: Impossibile aprire il database " + DbPath()},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QDir(PathIn("DATA")).removeRecursively();
+        QDir().mkpath(PathIn("DATA"));
+        int file = 0;
+        for (const QString name : {"a", "b", "c"})
+            WriteBytes(PathIn("key/" + name + ".csv"),
+                       DataLines(DateTime::FromParts(2013, 6, 17, 6)->AddSeconds(10 * file++), 10));
+        CopyTemplate(Folder(), "DB/proto97.mdb", "DATA/" + QFileInfo(DbPath()).fileName());
+        const QString fifo = c.inArchive ? Archive() + "/b.csv" : DbPath() + "-journal";
+        sqlite3* other = nullptr;
+        if (c.inArchive) {
+            ASSERT_EQ(sqlite3_open(DbPath().toUtf8().constData(), &other), SQLITE_OK);
+            ASSERT_EQ(sqlite3_exec(other, "BEGIN EXCLUSIVE", nullptr, nullptr, nullptr), SQLITE_OK);
+        } else {
+            ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+        }
+        RunningProgram program(PELMO_PROGRAM_CHILD, ChildArguments({"import=" + PathIn("key") + "," + kPlate}));
+        if (c.inArchive) {
+            ASSERT_TRUE(program.WaitForLockWait());
+            ASSERT_TRUE(QFile::remove(fifo));
+            ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+            sqlite3_exec(other, "COMMIT", nullptr, nullptr, nullptr);
+            sqlite3_close(other);
+        }
+        ASSERT_TRUE(program.WaitForLine(c.told)) << qPrintable(program.Lines().join('\n'));
+        if (c.inArchive) {
+            const QStringList report = ReportLines(ReportPath());
+            EXPECT_TRUE(report.contains("File non leggibile: non è un file regolare " + fifo))
+                << qPrintable(report.join('\n'));
+            EXPECT_TRUE(report.contains("IMPORTAZIONE INCOMPLETA: FILE NON LETTI !"));
+            EXPECT_EQ(RowCount(DbPath()), 20);
+        } else {
+            EXPECT_TRUE(program.Lines().last().contains(fifo + ": non è un file regolare"))
+                << qPrintable(program.Lines().last());
+        }
+        EXPECT_EQ(program.EndWith({SIGTERM}), 0) << qPrintable(program.Errors());
+        QFile::remove(fifo);
+    }
 }
 
 } // namespace
