@@ -472,4 +472,26 @@ TEST_F(ImportRunTest, ADatabaseTheSystemWillNotLetUsWriteMakesTheImportIncomplet
     EXPECT_EQ(ReadBytes(DbPath()), dbBefore);
 }
 
+// The advice gives the fewest duplicates that importing the folder again
+// brings: the records the run stored and those it found stored already, so
+// the next import never reports more than it said.
+TEST_F(ImportRunTest, TheAdviceCountsTheRecordsFoundStoredAlreadyAmongTheDuplicatesToCome)
+{
+    CopyTemplate(Folder(), "DB/proto97.mdb", "DATA/" + job.logDbName + ".mdb");
+    for (int i = 0; i < 30; ++i)
+        ExecSql(DbPath(), QStringLiteral("INSERT INTO Logs (TimeDate) VALUES (%1)").arg(Start().AddSeconds(i).Seconds()));
+    AddFile("LOG_1.csv", DataLines(Start(), 100));
+    job.files.emplace_back(QByteArray("LOG_2.csv")); // not there yet: the file is not read
+
+    const ImportResult result = Run();
+    EXPECT_EQ(result.totals.records, 70);
+    EXPECT_TRUE(result.advice.endsWith("(\"Errore record duplicato\") almeno 100 record, quelli già presenti nel "
+                                       "database."))
+        << qPrintable(result.advice);
+
+    WriteBytes(job.importFolder + "/LOG_2.csv", DataLines(Start().AddSeconds(100), 50));
+    EXPECT_TRUE(Run().advice.isEmpty());
+    EXPECT_EQ(ReportLines(ReportPath()).filter("Errore record duplicato ").size(), 100);
+}
+
 } // namespace
