@@ -95,12 +95,14 @@ QString FileNameText(const QByteArray& bytes)
 
 QString PathText(const QString& path) { return FileNameText(QFile::encodeName(path)); }
 
+QByteArray FilePathBytes(const QByteArray& folder, const QByteArray& name)
+{
+    return (folder.endsWith('/') ? folder : folder + '/') + name;
+}
+
 QByteArray FilePathBytes(const QString& folder, const QByteArray& name)
 {
-    QByteArray path = QFile::encodeName(folder);
-    if (!path.endsWith('/'))
-        path += '/';
-    return path + name;
+    return FilePathBytes(QFile::encodeName(folder), name);
 }
 
 bool OpenByBytes(const QByteArray& path, int flags, QIODevice::OpenMode mode, QFile& file, QString* why)

@@ -29,6 +29,7 @@ QString FileNameText(const QByteArray& bytes);
 // A path of the file system as the user sees it: FileNameText of its bytes.
 QString PathText(const QString& path);
 // The bytes of the path of a name in a folder.
+QByteArray FilePathBytes(const QByteArray& folder, const QByteArray& name);
 QByteArray FilePathBytes(const QString& folder, const QByteArray& name);
 // Opens the file at the path's bytes with open(2)'s flags into `file` (QFile
 // opens only the names it can encode). False with the system's words why.

@@ -276,7 +276,7 @@ ImportResult RunImport(const ImportJob& job, ImportProgress& progress)
     QString note = job.removedParts;
     // A database made from a template by a run that was killed meanwhile
     // left its part file in the data folder, and nothing else ever will.
-    AddNoteLine(note, RemovedTemplatePartsNote(RemoveLeftoverParts(job.dataFolder), job.dataFolder));
+    AddNoteLine(note, RemovedTemplatePartsNote(RemoveLeftoverParts(QFile::encodeName(job.dataFolder)), job.dataFolder));
     const LogDatabase db = EnsureLogDatabase(job, note);
     if (db.path.isEmpty())
         return result;

@@ -65,8 +65,11 @@ TEST(FileNameText, ControlCharactersShowEscapedAndABackslashShowsDoubled)
 
 TEST(FileNameText, APathOfANameInAFolderKeepsTheNamesBytes)
 {
-    EXPECT_EQ(FilePathBytes("/data/AB_ 1", "caf\xE9.csv"), QByteArray("/data/AB_ 1/caf\xE9.csv"));
-    EXPECT_EQ(FilePathBytes("/data/", "x.csv"), QByteArray("/data/x.csv"));
+    EXPECT_EQ(FilePathBytes(QStringLiteral("/data/AB_ 1"), "caf\xE9.csv"), QByteArray("/data/AB_ 1/caf\xE9.csv"));
+    EXPECT_EQ(FilePathBytes(QStringLiteral("/data/"), "x.csv"), QByteArray("/data/x.csv"));
+    // A folder that a QString cannot name, itself by its bytes.
+    EXPECT_EQ(FilePathBytes(QByteArray("/media/KEY/caf\xE9"), "x.csv"), QByteArray("/media/KEY/caf\xE9/x.csv"));
+    EXPECT_EQ(FilePathBytes(QByteArray("/media/KEY/caf\xE9/"), "x.csv"), QByteArray("/media/KEY/caf\xE9/x.csv"));
     EXPECT_EQ(FilePathBytes(QString::fromUtf8("/dati/città"), "x.csv"), QByteArray("/dati/citt\xC3\xA0/x.csv"));
 }
 
