@@ -38,7 +38,7 @@ const QString kStatusUnreadableFile = QStringLiteral("File non leggibile: ");
 void TellStopped(const QString& why, const ImportJob& job)
 {
     ShowMessage(why + QStringLiteral("\r\nImportazione interrotta. I file spostati restano nella cartella ") +
-                    job.importFolder + QStringLiteral("; i record già importati restano nel database."),
+                    PathText(job.importFolder) + QStringLiteral("; i record già importati restano nel database."),
                 MsgIcon::Critical);
 }
 
@@ -171,9 +171,10 @@ private:
     }
 
     // The path as the report names it.
-    QString FilePathText(int index) const { return job_.importFolder + u'/' + job_.files[index].text; }
+    QString FilePathText(int index) const { return importFolderText_ + u'/' + job_.files[index].text; }
 
     const ImportJob& job_;
+    const QString importFolderText_ = PathText(job_.importFolder);
     ImportProgress& progress_;
     ImportReportFile& report_;
     const LogWriteBatch& batch_;
@@ -224,8 +225,8 @@ LogDatabase EnsureLogDatabase(const ImportJob& job, QString& note)
     const QString templatePath = LogTemplatePath(knownFormat ? job.tipoDB : int16_t{0});
     QString reason;
     if (!CopyFileDurably(templatePath, path, &reason)) {
-        TellStopped(QStringLiteral("Impossibile creare il database ") + path + QStringLiteral(" dal modello ") +
-                        templatePath + QStringLiteral(":\r\n") + reason,
+        TellStopped(QStringLiteral("Impossibile creare il database ") + PathText(path) +
+                        QStringLiteral(" dal modello ") + PathText(templatePath) + QStringLiteral(":\r\n") + reason,
                     job);
         return {};
     }
@@ -245,8 +246,9 @@ void DropUnusableCopy(const LogDatabase& db, const QString& whyNot, const Import
     const QString fate = QFile::remove(db.path)
                              ? QStringLiteral("è stato rimosso.")
                              : QStringLiteral("non si è potuto rimuovere: cancellarlo prima di importare di nuovo.");
-    TellStopped(QStringLiteral("Il modello ") + db.madeFrom + QStringLiteral(" non è utilizzabile: ") + whyNot +
-                    QStringLiteral("\r\nIl database ") + db.path + QStringLiteral(" creato da esso ") + fate,
+    TellStopped(QStringLiteral("Il modello ") + PathText(db.madeFrom) + QStringLiteral(" non è utilizzabile: ") +
+                    whyNot + QStringLiteral("\r\nIl database ") + PathText(db.path) +
+                    QStringLiteral(" creato da esso ") + fate,
                 job);
 }
 
@@ -291,7 +293,9 @@ ImportResult RunImport(const ImportJob& job, ImportProgress& progress)
     // how many were not stored.
     if (!Funzioni::OpenLogTable(db.path, &whyNot) && !batch.GaveUp()) {
         if (db.madeFrom.isEmpty())
-            TellStopped(QStringLiteral("Impossibile aprire il database ") + db.path + QStringLiteral(": ") + whyNot, job);
+            TellStopped(
+                QStringLiteral("Impossibile aprire il database ") + PathText(db.path) + QStringLiteral(": ") + whyNot,
+                job);
         else
             DropUnusableCopy(db, whyNot, job);
         return result;
@@ -300,7 +304,8 @@ ImportResult RunImport(const ImportJob& job, ImportProgress& progress)
     if (!report.Ok()) {
         Funzioni::CloseLogTable();
         progress.DatabaseClosed();
-        TellStopped(QStringLiteral("Impossibile scrivere il file di report ") + result.reportPath + u'.', job);
+        TellStopped(QStringLiteral("Impossibile scrivere il file di report ") + PathText(result.reportPath) + u'.',
+                    job);
         return result;
     }
 
@@ -324,7 +329,8 @@ ImportResult RunImport(const ImportJob& job, ImportProgress& progress)
     result.fileListEntry = runner.FileListEntry();
     if (!reportWritten) {
         report.Close();
-        TellStopped(QStringLiteral("Impossibile scrivere il file di report ") + result.reportPath + u'.', job);
+        TellStopped(QStringLiteral("Impossibile scrivere il file di report ") + PathText(result.reportPath) + u'.',
+                    job);
         return result;
     }
 
@@ -341,7 +347,7 @@ ImportResult RunImport(const ImportJob& job, ImportProgress& progress)
                 ImportIncomplete(result.totals) ? MsgIcon::Exclamation : MsgIcon::Information);
     report.WriteTotals(result.totals, result.advice);
     if (!report.Close()) {
-        ShowMessage(QStringLiteral("Il file di report ") + result.reportPath +
+        ShowMessage(QStringLiteral("Il file di report ") + PathText(result.reportPath) +
                         QStringLiteral(" non è stato scritto per intero; i record importati restano nel database."),
                     MsgIcon::Exclamation);
     }

@@ -331,7 +331,7 @@ void PelmoravinImport::cmd_md_Click()
         return;
     const QString folder = AppPath(QStringLiteral("DATA/") + LogDatabaseName(plate, DateTime::Now().Year()));
     if (!IsDirectory(folder) && !QDir().mkdir(folder))
-        ShowMessage(QStringLiteral("Impossibile creare la cartella ") + folder + u'.', MsgIcon::Critical,
+        ShowMessage(QStringLiteral("Impossibile creare la cartella ") + PathText(folder) + u'.', MsgIcon::Critical,
                     MsgButtons::Ok, kNoticeTitle);
 }
 
