@@ -41,17 +41,23 @@ int Utf8SequenceLength(const unsigned char* bytes, qsizetype available)
 
 // Whether the character of a valid UTF-8 sequence would not show as itself
 // on a line of a list, a report or a message: a C0 control (a newline, a
-// tab), DEL, a C1 control (U+0085 ends a line for some readers) or U+2028 and
-// U+2029, which a list draws as a line break.
-bool BreaksTheLine(const unsigned char* sequence, int length)
+// tab), DEL, a C1 control (U+0085 ends a line for some readers), U+2028 and
+// U+2029, which a list draws as a line break, and the bidirectional controls
+// (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069), which reorder
+// the text around them: "a\u202Evsc.exe" would show as "aexe.csv".
+bool ShowsEscaped(const unsigned char* sequence, int length)
 {
     switch (length) {
     case 1:
         return sequence[0] < 0x20 || sequence[0] == 0x7F;
     case 2:
-        return sequence[0] == 0xC2 && sequence[1] < 0xA0;
+        return (sequence[0] == 0xC2 && sequence[1] < 0xA0) || (sequence[0] == 0xD8 && sequence[1] == 0x9C);
     case 3:
-        return sequence[0] == 0xE2 && sequence[1] == 0x80 && (sequence[2] == 0xA8 || sequence[2] == 0xA9);
+        if (sequence[0] != 0xE2)
+            return false;
+        if (sequence[1] == 0x80)
+            return sequence[2] == 0x8E || sequence[2] == 0x8F || (sequence[2] >= 0xA8 && sequence[2] <= 0xAE);
+        return sequence[1] == 0x81 && sequence[2] >= 0xA6 && sequence[2] <= 0xA9;
     default:
         return false;
     }
@@ -68,7 +74,7 @@ QString FileNameText(const QByteArray& bytes)
     qsizetype shownFrom = 0;
     for (qsizetype i = 0; i < bytes.size();) {
         const int length = Utf8SequenceLength(data + i, bytes.size() - i);
-        if (length > 0 && data[i] != '\\' && !BreaksTheLine(data + i, length)) {
+        if (length > 0 && data[i] != '\\' && !ShowsEscaped(data + i, length)) {
             i += length;
             continue;
         }
@@ -87,12 +93,14 @@ QString FileNameText(const QByteArray& bytes)
 
 QString PathText(const QString& path) { return FileNameText(QFile::encodeName(path)); }
 
+QByteArray FilePathBytes(const QByteArray& folder, const QByteArray& name)
+{
+    return (folder.endsWith('/') ? folder : folder + '/') + name;
+}
+
 QByteArray FilePathBytes(const QString& folder, const QByteArray& name)
 {
-    QByteArray path = QFile::encodeName(folder);
-    if (!path.endsWith('/'))
-        path += '/';
-    return path + name;
+    return FilePathBytes(QFile::encodeName(folder), name);
 }
 
 bool SyncFolder(const QByteArray& folder)

@@ -22,12 +22,14 @@ struct FileName {
 // A name or path as the user sees it, on one line and telling every name
 // apart: its UTF-8, with "\xE9" for each byte that is no part of valid UTF-8
 // and for each byte of a character that would not show as itself on a line
-// (a C0 or C1 control, DEL, a line or paragraph separator), and "\\" for a
+// (a C0 or C1 control, DEL, a line or paragraph separator, a bidirectional
+// control that would show the text around it reversed), and "\\" for a
 // backslash of the name.
 QString FileNameText(const QByteArray& bytes);
 // A path of the file system as the user sees it: FileNameText of its bytes.
 QString PathText(const QString& path);
 // The bytes of the path of a name in a folder.
+QByteArray FilePathBytes(const QByteArray& folder, const QByteArray& name);
 QByteArray FilePathBytes(const QString& folder, const QByteArray& name);
 // Flushes the folder at the path's bytes to the disk: a name just given to a
 // file in it survives a power cut only then. False when that failed.

@@ -1,6 +1,7 @@
 #include "archive_folder.h"
 
 #include "core/conversions.h"
+#include "core/file_name.h"
 #include "core/file_utils.h"
 
 #include <QFile>
@@ -14,7 +15,7 @@ QString ArchiveTargetProblem(const QString& dataFolder, const QString& plate)
     if (const QString problem = PlateNameProblem(plate); !problem.isEmpty())
         return problem + QStringLiteral("\r\nNessuna cartella è stata creata e nessun file è stato spostato.");
     if (!IsDirectory(dataFolder)) {
-        return QStringLiteral("La cartella dei dati ") + dataFolder +
+        return QStringLiteral("La cartella dei dati ") + PathText(dataFolder) +
                QStringLiteral(" non esiste.\r\nNessuna cartella è stata creata e nessun file è stato spostato.");
     }
     return {};
@@ -34,7 +35,7 @@ std::optional<QString> CreateArchiveFolder(const QString& dataFolder, const QStr
         if (errno == EEXIST)
             continue;
         if (reason)
-            *reason = folder + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+            *reason = PathText(folder) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
         return std::nullopt;
     }
 }

@@ -14,18 +14,48 @@ namespace {
 constexpr int kIndentPerLevel = 2;
 
 // 0 when the folder can be listed, otherwise the error of trying.
-int FolderError(const QString& path)
+int FolderError(const QByteArray& path)
 {
-    DIR* dir = ::opendir(QFile::encodeName(path).constData());
+    DIR* dir = ::opendir(path.constData());
     if (!dir)
         return errno;
     ::closedir(dir);
     return 0;
 }
 
-QListWidgetItem* AddFolderItem(QListWidget* list, const QString& name, const QString& path, int level)
+// The names of the path from the root down, the ".", ".." and empty ones
+// resolved as QDir::cleanPath does; a relative path starts at the current
+// folder.
+QList<QByteArray> PathNames(const QByteArray& path)
 {
-    auto* item = new QListWidgetItem(QString(level * kIndentPerLevel, u' ') + PathText(name), list);
+    const QByteArray absolute = path.startsWith('/') ? path : QFile::encodeName(QDir::currentPath()) + '/' + path;
+    QList<QByteArray> names;
+    for (const QByteArray& name : absolute.split('/')) {
+        if (name == "..") {
+            if (!names.isEmpty())
+                names.removeLast();
+        } else if (!name.isEmpty() && name != ".") {
+            names.append(name);
+        }
+    }
+    return names;
+}
+
+// The path, or when a QString cannot name it (a name in it is not valid
+// UTF-8) the nearest folder above it that one can: on the same volume, unless
+// a volume is mounted on a folder of such a name.
+QByteArray NearestNameablePath(QByteArray path)
+{
+    while (QFile::encodeName(QFile::decodeName(path)) != path) {
+        const qsizetype slash = path.lastIndexOf('/');
+        path = slash > 0 ? path.left(slash) : QByteArrayLiteral("/");
+    }
+    return path;
+}
+
+QListWidgetItem* AddFolderItem(QListWidget* list, const QString& text, const QByteArray& path, int level)
+{
+    auto* item = new QListWidgetItem(QString(level * kIndentPerLevel, u' ') + text, list);
     item->setData(Qt::UserRole, path);
     return item;
 }
@@ -42,21 +72,21 @@ std::vector<MountedDrive> MountedDrives()
     return drives;
 }
 
-QString DriveOf(const QString& path)
+QString DriveOf(const QByteArray& path)
 {
-    const QStorageInfo volume(path);
+    const QStorageInfo volume(QFile::decodeName(NearestNameablePath(path)));
     return volume.isValid() ? volume.rootPath() : QDir::rootPath();
 }
 
 FolderList::FolderList(QWidget* parent) : QListWidget(parent)
 {
     connect(this, &QListWidget::itemActivated, this,
-            [this](QListWidgetItem* item) { emit FolderChosen(item->data(Qt::UserRole).toString()); });
+            [this](QListWidgetItem* item) { emit FolderChosen(item->data(Qt::UserRole).toByteArray()); });
 }
 
-bool FolderList::SetPath(const QString& path, int* errorNumber, QString* description)
+bool FolderList::SetPath(const QByteArray& path, int* errorNumber, QString* description)
 {
-    const QString folder = QDir::cleanPath(QDir(path).absolutePath());
+    const QByteArray folder = '/' + PathNames(path).join('/');
     const int error = FolderError(folder);
     if (error != 0) {
         if (errorNumber)
@@ -73,31 +103,29 @@ bool FolderList::SetPath(const QString& path, int* errorNumber, QString* descrip
     return true;
 }
 
+bool FolderList::SetPath(const QString& path, int* errorNumber, QString* description)
+{
+    return SetPath(QFile::encodeName(path), errorNumber, description);
+}
+
 void FolderList::Fill()
 {
     clear();
-    QStringList chain;
-    for (QDir dir(path_);; ) {
-        chain.prepend(dir.absolutePath());
-        if (dir.isRoot() || !dir.cdUp())
-            break;
+    QListWidgetItem* current = AddFolderItem(this, QStringLiteral("/"), "/", 0);
+    QByteArray folder;
+    int level = 1;
+    for (const QByteArray& name : PathNames(path_)) {
+        folder += '/' + name;
+        current = AddFolderItem(this, FileNameText(name), folder, level++);
     }
-    int level = 0;
-    for (const QString& folder : chain) {
-        const QString name = QFileInfo(folder).fileName();
-        QListWidgetItem* item = AddFolderItem(this, name.isEmpty() ? folder : name, folder, level++);
-        if (folder == path_)
-            setCurrentItem(item);
-    }
-    const QStringList subfolders =
-        QDir(path_).entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
-    for (const QString& name : subfolders)
-        AddFolderItem(this, name, QDir(path_).filePath(name), level);
+    setCurrentItem(current);
+    for (const FileName& subfolder : ListSubfolders(path_))
+        AddFolderItem(this, subfolder.text, FilePathBytes(path_, subfolder.bytes), level);
 }
 
 FileList::FileList(QWidget* parent) : QListWidget(parent) {}
 
-void FileList::SetPath(const QString& folder)
+void FileList::SetPath(const QByteArray& folder)
 {
     path_ = folder;
     clear();

@@ -3,6 +3,7 @@
 #include "logger_line_text.h"
 
 #include "core/conversions.h"
+#include "core/file_name.h"
 
 namespace {
 
@@ -66,7 +67,7 @@ bool ImportIncomplete(const ImportTotals& totals) { return totals.lostRecords > 
 QString ImportAgainAdvice(const QStringList& causes, const QString& importFolder, int64_t inDatabase)
 {
     QString advice = causes.join(QStringLiteral("; ")) + QStringLiteral(": importare di nuovo la cartella ") +
-                     importFolder + QStringLiteral(" per completare i dati.");
+                     PathText(importFolder) + QStringLiteral(" per completare i dati.");
     if (inDatabase > 0)
         advice += QStringLiteral(" La nuova importazione segnalerà come duplicati (\"Errore record duplicato\") "
                                  "almeno") +
@@ -94,7 +95,8 @@ ImportReportFile::ImportReportFile(const QString& path) : writer_(path, TextFile
 
 void ImportReportFile::WriteHeader(DateTime importTime, const QString& logDbPath)
 {
-    writer_.WriteLine(QStringLiteral("File Output Errori ") + FormatIsoDate(importTime) + QStringLiteral("->") + logDbPath);
+    writer_.WriteLine(QStringLiteral("File Output Errori ") + FormatIsoDate(importTime) + QStringLiteral("->") +
+                      PathText(logDbPath));
 }
 
 void ImportReportFile::WriteReportedLine(const QString& status, const QString& filePath)

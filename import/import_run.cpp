@@ -39,7 +39,7 @@ const QString kStatusUnreadableFile = QStringLiteral("File non leggibile: ");
 void TellStopped(const QString& why, const ImportJob& job)
 {
     ShowMessage(why + QStringLiteral("\r\nImportazione interrotta. I file spostati restano nella cartella ") +
-                    job.importFolder + QStringLiteral("; i record già importati restano nel database."),
+                    PathText(job.importFolder) + QStringLiteral("; i record già importati restano nel database."),
                 MsgIcon::Critical);
 }
 
@@ -174,9 +174,10 @@ private:
     }
 
     // The path as the report names it.
-    QString FilePathText(int index) const { return job_.importFolder + u'/' + job_.files[index].text; }
+    QString FilePathText(int index) const { return importFolderText_ + u'/' + job_.files[index].text; }
 
     const ImportJob& job_;
+    const QString importFolderText_ = PathText(job_.importFolder);
     ImportProgress& progress_;
     ImportReportFile& report_;
     const LogWriteBatch& batch_;
@@ -227,8 +228,8 @@ LogDatabase EnsureLogDatabase(const ImportJob& job, QString& note)
     const QString templatePath = LogTemplatePath(knownFormat ? job.tipoDB : int16_t{0});
     QString reason;
     if (!CopyFileDurably(templatePath, path, &reason)) {
-        TellStopped(QStringLiteral("Impossibile creare il database ") + path + QStringLiteral(" dal modello ") +
-                        templatePath + QStringLiteral(":\r\n") + reason,
+        TellStopped(QStringLiteral("Impossibile creare il database ") + PathText(path) +
+                        QStringLiteral(" dal modello ") + PathText(templatePath) + QStringLiteral(":\r\n") + reason,
                     job);
         return {};
     }
@@ -248,8 +249,9 @@ void DropUnusableCopy(const LogDatabase& db, const QString& whyNot, const Import
     const QString fate = QFile::remove(db.path)
                              ? QStringLiteral("è stato rimosso.")
                              : QStringLiteral("non si è potuto rimuovere: cancellarlo prima di importare di nuovo.");
-    TellStopped(QStringLiteral("Il modello ") + db.madeFrom + QStringLiteral(" non è utilizzabile: ") + whyNot +
-                    QStringLiteral("\r\nIl database ") + db.path + QStringLiteral(" creato da esso ") + fate,
+    TellStopped(QStringLiteral("Il modello ") + PathText(db.madeFrom) + QStringLiteral(" non è utilizzabile: ") +
+                    whyNot + QStringLiteral("\r\nIl database ") + PathText(db.path) +
+                    QStringLiteral(" creato da esso ") + fate,
                 job);
 }
 
@@ -280,7 +282,7 @@ ImportResult RunImport(const ImportJob& job, ImportProgress& progress)
     QString note = job.removedParts;
     // A database made from a template by a run that was killed meanwhile
     // left its part file in the data folder, and nothing else ever will.
-    AddNoteLine(note, RemovedTemplatePartsNote(RemoveLeftoverParts(job.dataFolder), job.dataFolder));
+    AddNoteLine(note, RemovedTemplatePartsNote(RemoveLeftoverParts(QFile::encodeName(job.dataFolder)), job.dataFolder));
     const LogDatabase db = EnsureLogDatabase(job, note);
     if (db.path.isEmpty())
         return result;
@@ -297,7 +299,9 @@ ImportResult RunImport(const ImportJob& job, ImportProgress& progress)
         // A file that SQLite could not open (the journal beside the database,
         // a link or a FIFO planted there) is no fault of the template.
         if (db.madeFrom.isEmpty() || !LastDatabaseFileFailure().isEmpty())
-            TellStopped(QStringLiteral("Impossibile aprire il database ") + db.path + QStringLiteral(": ") + whyNot, job);
+            TellStopped(
+                QStringLiteral("Impossibile aprire il database ") + PathText(db.path) + QStringLiteral(": ") + whyNot,
+                job);
         else
             DropUnusableCopy(db, whyNot, job);
         return result;
@@ -306,7 +310,8 @@ ImportResult RunImport(const ImportJob& job, ImportProgress& progress)
     if (!report.Ok()) {
         Funzioni::CloseLogTable();
         progress.DatabaseClosed();
-        TellStopped(QStringLiteral("Impossibile scrivere il file di report ") + result.reportPath + u'.', job);
+        TellStopped(QStringLiteral("Impossibile scrivere il file di report ") + PathText(result.reportPath) + u'.',
+                    job);
         return result;
     }
 
@@ -330,7 +335,8 @@ ImportResult RunImport(const ImportJob& job, ImportProgress& progress)
     result.fileListEntry = runner.FileListEntry();
     if (!reportWritten) {
         report.Close();
-        TellStopped(QStringLiteral("Impossibile scrivere il file di report ") + result.reportPath + u'.', job);
+        TellStopped(QStringLiteral("Impossibile scrivere il file di report ") + PathText(result.reportPath) + u'.',
+                    job);
         return result;
     }
 
@@ -348,7 +354,7 @@ ImportResult RunImport(const ImportJob& job, ImportProgress& progress)
     report.WriteTotals(result.totals, result.advice);
     const bool reportClosed = report.Close();
     if (!reportClosed)
-        AddNoteLine(note, QStringLiteral("Il file di report ") + result.reportPath +
+        AddNoteLine(note, QStringLiteral("Il file di report ") + PathText(result.reportPath) +
                               QStringLiteral(" non è stato scritto per intero; i record importati restano nel database."));
     ShowMessage(ImportSummaryText(LanguageText(2006), result.totals, note),
                 ImportIncomplete(result.totals) || !reportClosed ? MsgIcon::Exclamation : MsgIcon::Information);

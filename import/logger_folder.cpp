@@ -1,7 +1,5 @@
 #include "logger_folder.h"
 
-#include <QFile>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -82,35 +80,61 @@ void SortByName(std::vector<T>& items, NameOf nameOf)
         items.push_back(std::move(item));
 }
 
+void SortByName(std::vector<FileName>& names)
+{
+    SortByName(names, [](const FileName& name) -> const FileName& { return name; });
+}
+
+// Calls visit(the folder's handle, the entry's name) for each entry of the
+// folder, "." and ".." among them; none when it cannot be read.
+template <class Visit>
+void ForEachEntry(const QByteArray& folder, Visit visit)
+{
+    DIR* dir = ::opendir(folder.constData());
+    if (!dir)
+        return;
+    const int fd = ::dirfd(dir);
+    while (const dirent* entry = ::readdir(dir))
+        visit(fd, entry->d_name);
+    ::closedir(dir);
+}
+
 } // namespace
 
-LoggerFolder ListLoggerFolder(const QString& folder)
+LoggerFolder ListLoggerFolder(const QByteArray& folder)
 {
     LoggerFolder listing;
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
-    if (!dir)
-        return listing;
-    const int fd = ::dirfd(dir);
     std::vector<std::pair<FileName, QString>> odd;
-    while (const dirent* entry = ::readdir(dir)) {
-        const QByteArray name(entry->d_name);
+    ForEachEntry(folder, [&](int fd, const char* entry) {
+        const QByteArray name(entry);
         if (!IsLoggerFileName(name))
-            continue;
-        const std::optional<QString> kind = OddEntryKind(fd, entry->d_name);
+            return;
+        const std::optional<QString> kind = OddEntryKind(fd, entry);
         if (!kind)
-            continue;
+            return;
         if (kind->isEmpty())
             listing.files.emplace_back(name);
         else
             odd.emplace_back(FileName(name), *kind);
-    }
-    ::closedir(dir);
+    });
 
-    SortByName(listing.files, [](const FileName& file) -> const FileName& { return file; });
+    SortByName(listing.files);
     SortByName(odd, [](const std::pair<FileName, QString>& entry) -> const FileName& { return entry.first; });
     for (const auto& [name, kind] : odd)
         listing.oddEntries.push_back({name.text, kind});
     return listing;
+}
+
+std::vector<FileName> ListSubfolders(const QByteArray& folder)
+{
+    std::vector<FileName> folders;
+    ForEachEntry(folder, [&](int fd, const char* entry) {
+        struct stat target {};
+        if (entry[0] != '.' && ::fstatat(fd, entry, &target, 0) == 0 && S_ISDIR(target.st_mode))
+            folders.emplace_back(QByteArray(entry));
+    });
+    SortByName(folders);
+    return folders;
 }
 
 QString OddLoggerEntriesText(const std::vector<OddLoggerEntry>& entries)

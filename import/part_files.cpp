@@ -3,7 +3,6 @@
 #include "core/conversions.h"
 #include "core/file_name.h"
 
-#include <QFile>
 #include <QRandomGenerator>
 
 #include <algorithm>
@@ -54,7 +53,7 @@ PartFile::~PartFile()
 bool PartFile::Create(const QByteArray& folder, QString* why)
 {
     for (int attempt = 0; attempt < kNameTries; ++attempt) {
-        const QByteArray path = (folder.endsWith('/') ? folder : folder + '/') + NewPartName();
+        const QByteArray path = FilePathBytes(folder, NewPartName());
         // O_EXCL refuses any entry of that name, a link to anywhere included.
         const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
         if (fd >= 0) {
@@ -72,9 +71,9 @@ bool PartFile::Create(const QByteArray& folder, QString* why)
     return false;
 }
 
-int RemoveLeftoverParts(const QString& folder)
+int RemoveLeftoverParts(const QByteArray& folder)
 {
-    DIR* dir = ::opendir(QFile::encodeName(folder).constData());
+    DIR* dir = ::opendir(folder.constData());
     if (!dir)
         return 0;
     const int fd = ::dirfd(dir);

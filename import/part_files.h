@@ -31,7 +31,7 @@ private:
 
 // Removes the part files that a copy cut short left in the folder: the
 // regular files under a part file's name, nothing else. How many went.
-int RemoveLeftoverParts(const QString& folder);
+int RemoveLeftoverParts(const QByteArray& folder);
 
 // The summary's line on the part files removed from the logger folder; empty
 // when there were none.

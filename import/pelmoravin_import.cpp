@@ -126,7 +126,7 @@ void PelmoravinImport::CreateLists(QWidget* surface)
     FillDrives();
     connect(Drive1, &QComboBox::activated, this, [this] { Drive1_Change(); });
     connect(Dir, &FolderList::PathChanged, this, [this] { Dir_Change(); });
-    connect(Dir, &FolderList::FolderChosen, this, [this](const QString& path) { FolderChosen(path); });
+    connect(Dir, &FolderList::FolderChosen, this, [this](const QByteArray& path) { FolderChosen(path); });
     Dir->SetPath(QDir::currentPath());
     SelectDriveOf(Dir->Path());
 }
@@ -166,7 +166,7 @@ void PelmoravinImport::FillDrives()
     }
 }
 
-void PelmoravinImport::SelectDriveOf(const QString& path)
+void PelmoravinImport::SelectDriveOf(const QByteArray& path)
 {
     const QString root = DriveOf(path);
     int index = Drive1->findData(root);
@@ -201,7 +201,7 @@ void PelmoravinImport::Drive1_Change()
 
 void PelmoravinImport::Dir_Change() { File->SetPath(Dir->Path()); }
 
-void PelmoravinImport::FolderChosen(const QString& path)
+void PelmoravinImport::FolderChosen(const QByteArray& path)
 {
     if (running_) {
         RefuseWhileBusy();
@@ -258,7 +258,7 @@ void PelmoravinImport::Movement_file(const QString& folder)
 {
     movedFiles_.clear();
     oddEntries_ = File->OddEntries();
-    const QString from = Dir->Path();
+    const QByteArray from = Dir->Path();
     // An archive folder imported again may hold the part files of a move cut
     // short: copies whose sources were never deleted, so nothing is lost.
     removedParts_ = RemoveLeftoverParts(from);
@@ -280,7 +280,7 @@ void PelmoravinImport::Movement_file(const QString& folder)
     });
     Lbl_Stato->clear();
     movedFiles_ = report.arrived;
-    const QString failures = FileMoveFailuresText(report, PathText(from), PathText(folder));
+    const QString failures = FileMoveFailuresText(report, FileNameText(from), PathText(folder));
     if (!failures.isEmpty())
         ShowMessage(failures, MsgIcon::Exclamation, MsgButtons::Ok, kNoticeTitle);
 }
@@ -331,7 +331,7 @@ void PelmoravinImport::cmd_md_Click()
         return;
     const QString folder = AppPath(QStringLiteral("DATA/") + LogDatabaseName(plate, DateTime::Now().Year()));
     if (!IsDirectory(folder) && !QDir().mkdir(folder))
-        ShowMessage(QStringLiteral("Impossibile creare la cartella ") + folder + u'.', MsgIcon::Critical,
+        ShowMessage(QStringLiteral("Impossibile creare la cartella ") + PathText(folder) + u'.', MsgIcon::Critical,
                     MsgButtons::Ok, kNoticeTitle);
 }
 

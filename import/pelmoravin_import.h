@@ -77,8 +77,8 @@ private:
     void CreateLists(QWidget* surface);
     void CreateReport(QWidget* surface);
     void FillDrives();
-    void SelectDriveOf(const QString& path);
-    void FolderChosen(const QString& path);
+    void SelectDriveOf(const QByteArray& path);
+    void FolderChosen(const QByteArray& path);
     // False, after telling the user, when no folder may be made for the plate.
     bool PlateUsable(const QString& plate);
     void ShowTotals(const ImportResult& result);

@@ -250,8 +250,8 @@ bool WriteCheckedPart(const QByteArray& from, const QByteArray& to, bool durable
 // flush that lets them take their names and their sources go.
 class MoveBatch {
 public:
-    MoveBatch(const QString& fromFolder, const QString& toFolder, FileMoveReport& report)
-        : fromFolder_(fromFolder), toFolder_(toFolder), report_(report)
+    MoveBatch(const QByteArray& fromFolder, const QString& toFolder, FileMoveReport& report)
+        : fromFolder_(fromFolder), toFolder_(QFile::encodeName(toFolder)), report_(report)
     {
     }
 
@@ -275,8 +275,7 @@ public:
         if (pending_.empty())
             return;
         QString flushError;
-        const QByteArray toFolder = QFile::encodeName(toFolder_);
-        const bool flushed = FlushFileSystem(toFolder, &flushError);
+        const bool flushed = FlushFileSystem(toFolder_, &flushError);
         std::vector<const Pending*> named;
         for (const Pending& file : pending_) {
             QString reason = flushError;
@@ -287,7 +286,7 @@ public:
                 report_.failures.push_back({file.name.text, reason, false});
             }
         }
-        SyncFolder(toFolder);
+        SyncFolder(toFolder_);
         for (const Pending* file : named) {
             report_.arrived.push_back(file->name);
             QString reason;
@@ -318,8 +317,8 @@ private:
         return ::unlink(file.source.constData()) == 0 || Fail(reason, SystemError(file.source));
     }
 
-    QString fromFolder_;
-    QString toFolder_;
+    QByteArray fromFolder_;
+    QByteArray toFolder_;
     FileMoveReport& report_;
     std::vector<Pending> pending_;
     qint64 bytes_ = 0;
@@ -342,7 +341,7 @@ bool CopyFileDurably(const QString& from, const QString& to, QString* reason)
     return true;
 }
 
-FileMoveReport MoveFilesSafely(const QString& fromFolder, const std::vector<FileName>& names,
+FileMoveReport MoveFilesSafely(const QByteArray& fromFolder, const std::vector<FileName>& names,
                                const QString& toFolder, const std::function<void()>& beforeEach)
 {
     FileMoveReport report;

@@ -32,8 +32,9 @@ struct FileMoveReport {
 // disk a batch at a time, then take their names, and only then are their
 // sources deleted (a source changed since its copy is kept). A file that
 // cannot be copied stays where it was and the others still move. beforeEach
-// runs before every file.
-FileMoveReport MoveFilesSafely(const QString& fromFolder, const std::vector<FileName>& names,
+// runs before every file. The folder moved from is named by its bytes: a
+// logger's folder may have a name that is not valid UTF-8.
+FileMoveReport MoveFilesSafely(const QByteArray& fromFolder, const std::vector<FileName>& names,
                                const QString& toFolder, const std::function<void()>& beforeEach = {});
 
 // One message for every failure of a move; empty when there was none.

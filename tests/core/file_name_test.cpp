@@ -41,6 +41,17 @@ TEST(FileNameText, ControlCharactersShowEscapedAndABackslashShowsDoubled)
         {"nel\xC2\x85.csv", "nel\\xC2\\x85.csv"},          // U+0085, a C1 control
         {"c1\xC2\x9F\xC2\xA0.csv", QString::fromUtf8("c1\\xC2\\x9F\u00A0.csv")}, // U+009F; U+00A0 shows
         {"ls\xE2\x80\xA8ps\xE2\x80\xA9.csv", "ls\\xE2\\x80\\xA8ps\\xE2\\x80\\xA9.csv"},
+        // The bidirectional controls, which would show a name reversed
+        // ("a\u202Evsc.exe" as "aexe.csv"), and the characters beside them, which show.
+        {"a\xE2\x80\xAEvsc.exe", "a\\xE2\\x80\\xAEvsc.exe"},                 // U+202E
+        {"\xE2\x80\x8E\xE2\x80\x8F", "\\xE2\\x80\\x8E\\xE2\\x80\\x8F"},         // U+200E, U+200F
+        {"\xE2\x80\xAA\xE2\x80\xAB\xE2\x80\xAC\xE2\x80\xAD",
+         "\\xE2\\x80\\xAA\\xE2\\x80\\xAB\\xE2\\x80\\xAC\\xE2\\x80\\xAD"},           // U+202A to U+202D
+        {"\xE2\x81\xA6\xE2\x81\xA7\xE2\x81\xA8\xE2\x81\xA9",
+         "\\xE2\\x81\\xA6\\xE2\\x81\\xA7\\xE2\\x81\\xA8\\xE2\\x81\\xA9"},           // U+2066 to U+2069
+        {"\xD8\x9C", "\\xD8\\x9C"},                                      // U+061C
+        {"\xE2\x80\x8D\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA\xD8\x9B",
+         QString::fromUtf8("\u200D\u202F\u2065\u206A\u061B")}, // U+200D, U+202F, U+2065, U+206A, U+061B
         {"caf\\xE9.csv", "caf\\\\xE9.csv"},                   // a backslash, then "xE9"
         {"caf\xE9.csv", "caf\\xE9.csv"},                       // the Latin-1 byte
         {"\\\xE9", "\\\\\\xE9"},                                 // a backslash, then the byte
@@ -54,8 +65,11 @@ TEST(FileNameText, ControlCharactersShowEscapedAndABackslashShowsDoubled)
 
 TEST(FileNameText, APathOfANameInAFolderKeepsTheNamesBytes)
 {
-    EXPECT_EQ(FilePathBytes("/data/AB_ 1", "caf\xE9.csv"), QByteArray("/data/AB_ 1/caf\xE9.csv"));
-    EXPECT_EQ(FilePathBytes("/data/", "x.csv"), QByteArray("/data/x.csv"));
+    EXPECT_EQ(FilePathBytes(QStringLiteral("/data/AB_ 1"), "caf\xE9.csv"), QByteArray("/data/AB_ 1/caf\xE9.csv"));
+    EXPECT_EQ(FilePathBytes(QStringLiteral("/data/"), "x.csv"), QByteArray("/data/x.csv"));
+    // A folder that a QString cannot name, itself by its bytes.
+    EXPECT_EQ(FilePathBytes(QByteArray("/media/KEY/caf\xE9"), "x.csv"), QByteArray("/media/KEY/caf\xE9/x.csv"));
+    EXPECT_EQ(FilePathBytes(QByteArray("/media/KEY/caf\xE9/"), "x.csv"), QByteArray("/media/KEY/caf\xE9/x.csv"));
     EXPECT_EQ(FilePathBytes(QString::fromUtf8("/dati/città"), "x.csv"), QByteArray("/dati/citt\xC3\xA0/x.csv"));
 }
 

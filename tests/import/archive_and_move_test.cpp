@@ -56,6 +56,8 @@ protected:
             WriteBytes(from.filePath(name), "content of " + name.toLatin1() + QByteArray(100000, 'x'));
     }
     QStringList Names(const QTemporaryDir& dir) const { return QDir(dir.path()).entryList(QDir::Files, QDir::Name); }
+    // By its bytes, as the logger's folder is named.
+    QByteArray FromFolder() const { return QFile::encodeName(from.path()); }
 
     QTemporaryDir from;
     QTemporaryDir to;
@@ -64,7 +66,7 @@ protected:
 TEST_F(SafeMove, EveryFileArrivesWholeAndLeavesItsFolder)
 {
     int yields = 0;
-    const FileMoveReport report = MoveFilesSafely(from.path(), FileNames({"a.csv", "b.csv", "c.csv"}), to.path(), [&] { ++yields; });
+    const FileMoveReport report = MoveFilesSafely(FromFolder(), FileNames({"a.csv", "b.csv", "c.csv"}), to.path(), [&] { ++yields; });
     EXPECT_EQ(NameTexts(report.arrived), QStringList({"a.csv", "b.csv", "c.csv"}));
     EXPECT_TRUE(report.failures.empty());
     EXPECT_EQ(yields, 3);
@@ -78,7 +80,7 @@ TEST_F(SafeMove, AFileThatCannotBeCopiedStaysWhereItWasAndTheOthersStillMove)
 {
     // Something of that name is in the way in the destination.
     QDir(to.path()).mkdir("b.csv");
-    const FileMoveReport report = MoveFilesSafely(from.path(), FileNames({"a.csv", "b.csv", "gone.csv", "c.csv"}), to.path());
+    const FileMoveReport report = MoveFilesSafely(FromFolder(), FileNames({"a.csv", "b.csv", "gone.csv", "c.csv"}), to.path());
     EXPECT_EQ(NameTexts(report.arrived), QStringList({"a.csv", "c.csv"}));
     ASSERT_EQ(report.failures.size(), 2u);
     EXPECT_EQ(report.failures[0].name, "b.csv");
@@ -103,7 +105,7 @@ TEST_F(SafeMove, WhatChangesWhileItsBatchWaitsForTheFlushIsNeitherDeletedNorRepl
     // the flush when c.csv is about to be copied.
     int before = 0;
     const FileMoveReport report =
-        MoveFilesSafely(from.path(), FileNames({"a.csv", "b.csv", "c.csv"}), to.path(), [&] {
+        MoveFilesSafely(FromFolder(), FileNames({"a.csv", "b.csv", "c.csv"}), to.path(), [&] {
             if (++before == 3) {
                 WriteBytes(from.filePath("a.csv"), "written again");
                 WriteBytes(to.filePath("b.csv"), "appeared meanwhile");
@@ -149,7 +151,7 @@ TEST_F(SafeMove, NothingFoundBesideTheDestinationIsWrittenThroughOrRemoved)
     ASSERT_TRUE(QFile::link(elsewhere.filePath("victim"), to.filePath("new.csv.part")));
     WriteBytes(to.filePath("c.csv.part"), "a user's file");
 
-    const FileMoveReport report = MoveFilesSafely(from.path(), FileNames({"a.csv", "b.csv", "c.csv"}), to.path());
+    const FileMoveReport report = MoveFilesSafely(FromFolder(), FileNames({"a.csv", "b.csv", "c.csv"}), to.path());
     EXPECT_TRUE(report.failures.empty());
     QString reason;
     EXPECT_TRUE(CopyFileDurably(to.filePath("a.csv"), to.filePath("new.csv"), &reason)) << qPrintable(reason);
@@ -177,7 +179,7 @@ TEST_F(SafeMove, NamesOfTheLongestLengthsMoveUnchanged)
     for (const FileName& name : names)
         WriteBytes(from.filePath(name.text), "content of " + name.bytes);
 
-    const FileMoveReport report = MoveFilesSafely(from.path(), names, to.path());
+    const FileMoveReport report = MoveFilesSafely(FromFolder(), names, to.path());
     EXPECT_TRUE(report.failures.empty()) << qPrintable(FileMoveFailuresText(report, from.path(), to.path()));
     EXPECT_EQ(NameTexts(report.arrived), NameTexts(names));
     for (const FileName& name : names)
@@ -191,7 +193,7 @@ TEST_F(SafeMove, AFullDiskIsToldWithTheSystemsReasonAndLeavesNothingBehind)
     QTemporaryDir out;
     const QString told = out.filePath("told.txt");
     const int exit = RunInChild({.fileSizeLimit = 50000}, [&] {
-        const FileMoveReport report = MoveFilesSafely(from.path(), FileNames({"a.csv"}), to.path());
+        const FileMoveReport report = MoveFilesSafely(FromFolder(), FileNames({"a.csv"}), to.path());
         const QByteArray text = FileMoveFailuresText(report, from.path(), to.path()).toUtf8();
         QFile file(told);
         return file.open(QIODevice::WriteOnly) && file.write(text) == text.size() ? 0 : 1;

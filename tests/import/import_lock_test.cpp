@@ -283,7 +283,7 @@ TEST_F(ImportLockTest, ALockMetBeforeAnyFileIsReadShowsTheRunUnderwayAndWaiting)
     struct Tick {
         std::optional<int> seconds;
         bool barsShown = false;
-        QString folder;
+        QByteArray folder;
         QStringList files;
     };
     std::vector<Tick> seen;
@@ -306,7 +306,7 @@ TEST_F(ImportLockTest, ALockMetBeforeAnyFileIsReadShowsTheRunUnderwayAndWaiting)
     for (auto tick = waiting; tick != seen.end(); ++tick) {
         ASSERT_TRUE(tick->seconds.has_value());
         EXPECT_TRUE(tick->barsShown);
-        EXPECT_EQ(tick->folder, Archive(1));
+        EXPECT_EQ(tick->folder, QFile::encodeName(Archive(1)));
         EXPECT_EQ(tick->files, kFiles);
     }
     EXPECT_LE(waiting->seconds, 1);

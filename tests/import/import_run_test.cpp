@@ -196,6 +196,30 @@ TEST_F(ImportRunTest, LinesNotStoredAreReportedWithTheirStatusAndCounted)
     EXPECT_EQ(ReadLog(DbPath()).back().DatoPT, 1);
 }
 
+// The data folder lies in the application's folder, whose path may hold any
+// character: a control there would show the report's paths and the advice
+// reversed. They name it escaped.
+TEST_F(ImportRunTest, TheReportAndTheAdviceNameAFolderHoldingABidiControlEscaped)
+{
+    job.dataFolder = PathIn(QString::fromUtf8("da\u202Eta/"));
+    job.importFolder = job.dataFolder + "AB123CD_2013-06-17_ 1";
+    ASSERT_TRUE(QDir().mkpath(job.importFolder));
+    AddFile("LOG_1.csv", kHeader + DataLines(Start(), 5));
+    job.files.emplace_back("vanished.csv");
+    const QString shown = PathIn("da\\xE2\\x80\\xAEta/");
+    const QString archiveShown = shown + "AB123CD_2013-06-17_ 1";
+
+    ASSERT_TRUE(Run().completed);
+    const QStringList report = ReportLines(ReportPath());
+    EXPECT_EQ(report.value(0), "File Output Errori 2013-06-17->" + shown + "AB123CD_ 2013.mdb");
+    EXPECT_EQ(report.value(1), "Prima riga " + archiveShown + "/LOG_1.csv");
+    EXPECT_TRUE(report.value(2).endsWith(" " + archiveShown + "/vanished.csv")) << qPrintable(report.value(2));
+    const QString advice = "importare di nuovo la cartella " + archiveShown + " per completare i dati.";
+    EXPECT_TRUE(report.last().contains(advice)) << qPrintable(report.last());
+    ASSERT_EQ(messages.size(), 1u);
+    EXPECT_TRUE(messages[0].text.contains(advice)) << qPrintable(messages[0].text);
+}
+
 TEST_F(ImportRunTest, ReportedLinesReadAsTheLoggerWroteThem)
 {
     const QString path = AddFile("text.csv", "ciao \xC3\xA0\xC3\xA8\xC3\xAC \xE2\x82\xAC\r\ncaf\xE9 \xE0\xE8\xEC\r\n");

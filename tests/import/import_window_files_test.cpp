@@ -1,5 +1,6 @@
 #include "import_window_fixture.h"
 #include "support/fault_child.h"
+#include "support/list_picking.h"
 
 #include "import/safe_file_copy.h"
 
@@ -121,7 +122,7 @@ TEST_F(ImportWindowTest, ThousandsOfFilesAreImportedWithOneListLineEachWhileTheW
     EXPECT_EQ(messages[0].text, "Importazione terminata\r\nRecord:  3000\r\nError:  0\r\n");
     // One line per file, in order; the lists end on the archive folder.
     EXPECT_EQ(Lines(w.Lst_File), listLines);
-    EXPECT_EQ(w.Dir->Path(), archive);
+    EXPECT_EQ(w.Dir->Path(), QFile::encodeName(archive));
     EXPECT_EQ(Lines(w.File), names);
     EXPECT_EQ(w.Lbl_Nfile->text(), "N° File importati :  3000");
     EXPECT_GT(ticksWhileMoving, 0);
@@ -181,7 +182,7 @@ TEST_F(ImportWindowTest, FilesNamedByBytesThatAreNotUtf8AreListedMovedAndImporte
                                 "- pipe\\xE9.csv (FIFO)\r\n\r\n");
     const QStringList report = ReportLines(PathIn("DATA/AB123CD_" + NumberText(DateTime::Now().Year()) + ".txt"));
     EXPECT_TRUE(report.contains("Prima riga " + archive + "/caf\\xE9.csv")) << qPrintable(report.join('\n'));
-    EXPECT_EQ(w.Dir->Path(), archive);
+    EXPECT_EQ(w.Dir->Path(), QFile::encodeName(archive));
     EXPECT_EQ(Lines(w.File), shown);
     EXPECT_EQ(w.Lst_File->count(), 3);
 }
@@ -228,6 +229,103 @@ TEST_F(ImportWindowTest, ANameHoldingANewlineIsOneLineInTheListsTheReportAndTheM
                                 "- fifo\\x0A.csv (FIFO)\r\n\r\n");
     for (const MessageRequest& message : messages)
         EXPECT_FALSE(QString(message.text).remove("\r\n").contains(u'\n')) << qPrintable(message.text);
+}
+
+// A logger's folder whose own name is not valid UTF-8, or holds a control
+// that would show it reversed, shows escaped in the folder list, in its place
+// among the others, and opens from it by a double click or by Enter; its
+// files are listed, moved and imported by their bytes, and the messages and
+// the report name them escaped.
+TEST_F(ImportWindowTest, AFolderNamedByBytesOrHoldingABidiControlShowsEscapedOpensAndImports)
+{
+    const auto removeByBytes = qScopeGuard([this] {
+        RemoveTree(key);
+        RemoveTree(PathIn("DATA"));
+    });
+    enum class Open { DoubleClick, EnterKey };
+    struct LoggerFolder {
+        QByteArray name;
+        QString shown;
+        QByteArray file;
+        QStringList listed;
+        QString fileShown;
+        QByteArray content;
+        Open open;
+    };
+    const QByteArray header = "Data,Ora,ID=1\r\n";
+    const LoggerFolder folders[] = {
+        {"caf\xE9", "caf\\xE9", "log\xE9.csv", {"gone.csv", "log\\xE9.csv"}, "log\\xE9.csv",
+         header + DataLines(First(), 3), Open::DoubleClick},
+        // U+202E, which would show "AB1" as "1BA" and "1_LOG.csv" as "vsc.GOL_1".
+        {"key\xE2\x80\xAE" "AB1", "key\\xE2\\x80\\xAEAB1", "\xE2\x80\xAE" "1_LOG.csv",
+         {"\\xE2\\x80\\xAE1_LOG.csv", "gone.csv"}, "\\xE2\\x80\\xAE1_LOG.csv",
+         header + DataLines(First().AddSeconds(60), 3), Open::EnterKey},
+    };
+    for (const LoggerFolder& folder : folders) {
+        ASSERT_EQ(::mkdir(FilePathBytes(key, folder.name).constData(), 0755), 0);
+        WriteByteNamed(key, folder.name + '/' + folder.file, folder.content);
+        WriteByteNamed(key, folder.name + "/gone.csv", DataLines(First(), 1));
+    }
+    for (const QString name : {"b", "A", ".hidden"})
+        ASSERT_TRUE(QDir().mkpath(key + '/' + name));
+    ASSERT_TRUE(QFile::link(key + "/A", key + "/link"));
+    WriteBytes(key + "/f.csv", "");
+
+    PelmoravinImport& w = Ready("AB123CD");
+    // The key's folder is current; its subfolders follow, a level further in,
+    // by their text ignoring case.
+    const QStringList keyLines = Lines(w.Dir);
+    const int keyRow = w.Dir->currentRow();
+    ASSERT_TRUE(keyLines.value(keyRow).endsWith(" key")) << qPrintable(keyLines.join('|'));
+    constexpr qsizetype kLevelIndent = 2;
+    const QString inside(keyLines[keyRow].size() - QStringLiteral("key").size() + kLevelIndent, u' ');
+    const QStringList subfolders = {"A", "b", folders[0].shown, folders[1].shown, "link"};
+    QStringList subfolderLines;
+    for (const QString& name : subfolders)
+        subfolderLines.append(inside + name);
+    EXPECT_EQ(keyLines.mid(keyRow + 1), subfolderLines);
+
+    int imports = 0;
+    for (const LoggerFolder& folder : folders) {
+        SCOPED_TRACE(qPrintable(folder.shown));
+        ASSERT_TRUE(w.Dir->SetPath(key));
+        QListWidgetItem* item = w.Dir->item(keyRow + 1 + static_cast<int>(subfolders.indexOf(folder.shown)));
+        ASSERT_EQ(item->text(), inside + folder.shown);
+        if (folder.open == Open::DoubleClick) {
+            w.Dir->scrollToItem(item);
+            // As the system gives a double click: a click, then a second press
+            // that comes as the double click, and its release.
+            const QPoint at = w.Dir->visualItemRect(item).center();
+            QTest::mouseClick(w.Dir->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseDClick(w.Dir->viewport(), Qt::LeftButton, {}, at);
+            QTest::mouseRelease(w.Dir->viewport(), Qt::LeftButton, {}, at);
+        } else {
+            FocusInto(w.Dir);
+            for (int row = w.Dir->currentRow(); row < w.Dir->row(item); ++row)
+                QTest::keyClick(w.Dir, Qt::Key_Down);
+            QTest::keyClick(w.Dir, Qt::Key_Return);
+        }
+        ASSERT_EQ(w.Dir->Path(), FilePathBytes(key, folder.name));
+        EXPECT_EQ(Lines(w.Dir).mid(keyRow + 1), QStringList({inside + folder.shown}));
+        EXPECT_EQ(w.Dir->currentRow(), keyRow + 1);
+        EXPECT_EQ(Lines(w.File), folder.listed);
+
+        // Listed, then taken off the drive before the import.
+        ASSERT_EQ(::unlink(FilePathBytes(key, folder.name + "/gone.csv").constData()), 0);
+        messages.clear();
+        QTest::mouseClick(w.Cmd_Import, Qt::LeftButton);
+        const QString archive = Archive("AB123CD", ++imports);
+        EXPECT_TRUE(ReadByteNamed(key, folder.name + '/' + folder.file).isNull());
+        EXPECT_EQ(ReadByteNamed(archive, folder.file), folder.content);
+        EXPECT_EQ(ReadLog(DbPath("AB123CD")).size(), static_cast<size_t>(3 * imports));
+        ASSERT_EQ(messages.size(), 2u);
+        EXPECT_EQ(messages[0].text, "Alcuni file non sono stati spostati da " + key + '/' + folder.shown + " a " +
+                                        archive + ":\r\n- non più presente nella cartella del logger: gone.csv\r\n");
+        EXPECT_EQ(messages[1].text, "Importazione terminata\r\nRecord:  3\r\nError:  1\r\n");
+        const QStringList report = ReportLines(PathIn("DATA/AB123CD_" + NumberText(DateTime::Now().Year()) + ".txt"));
+        EXPECT_TRUE(report.contains("Prima riga " + archive + '/' + folder.fileShown)) << qPrintable(report.join('\n'));
+        EXPECT_EQ(Lines(w.File), QStringList({folder.fileShown}));
+    }
 }
 
 TEST_F(ImportWindowTest, ALoggerFileThatCannotBeOpenedIsNamedAndLeftInTheLoggersFolder)
@@ -277,7 +375,7 @@ TEST_F(ImportWindowTest, ImportingAnArchiveAgainRemovesThePartFilesOfACutMoveAnd
     ASSERT_TRUE(QDir().mkpath(cut));
     int turn = 0;
     EXPECT_EQ(RunInChild({}, [&] {
-                  MoveFilesSafely(key, FileNames({"a.csv", "b.csv", "c.csv"}), cut, [&] {
+                  MoveFilesSafely(QFile::encodeName(key), FileNames({"a.csv", "b.csv", "c.csv"}), cut, [&] {
                       if (++turn == 3)
                           ::raise(SIGKILL);
                   });

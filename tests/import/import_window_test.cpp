@@ -80,9 +80,10 @@ TEST_F(ImportWindowTest, OpensFromTheMainWindowWithItsDesignedControls)
     ASSERT_EQ(w.Cmb_Targa->count(), 2);
     EXPECT_EQ(w.Cmb_Targa->itemText(1), "XY987ZW");
     // The lists start on the process's own folder and drive.
-    EXPECT_EQ(w.Dir->Path(), QDir::currentPath());
-    EXPECT_EQ(w.File->Path(), QDir::currentPath());
-    EXPECT_EQ(w.Drive1->currentData().toString(), DriveOf(QDir::currentPath()));
+    const QByteArray current = QFile::encodeName(QDir::currentPath());
+    EXPECT_EQ(w.Dir->Path(), current);
+    EXPECT_EQ(w.File->Path(), current);
+    EXPECT_EQ(w.Drive1->currentData().toString(), DriveOf(current));
 
     // Closed and opened again in English: built anew.
     ASSERT_TRUE(w.Unload());
@@ -137,7 +138,7 @@ TEST_F(ImportWindowTest, AnImportArchivesTheFilesAndImportsThem)
     EXPECT_TRUE(w.Lst_File->item(0)->text().endsWith(" : file n°  1"));
     EXPECT_EQ(w.FileListEntry, w.Lst_File->item(w.Lst_File->count() - 1)->text());
     // The lists now show the archive folder; the bars are gone.
-    EXPECT_EQ(w.Dir->Path(), archive);
+    EXPECT_EQ(w.Dir->Path(), QFile::encodeName(archive));
     EXPECT_EQ(Lines(w.File), names);
     EXPECT_FALSE(w.Prb_Import->isVisible());
     EXPECT_FALSE(w.Prb_running->isVisible());
@@ -215,7 +216,7 @@ TEST_F(ImportWindowTest, WithNoLoggerFileTheEmptyArchiveIsMadeAndZeroCountsRepor
     EXPECT_TRUE(IsDirectory(Archive("XY987ZW", 1)));
     EXPECT_TRUE(QDir(Archive("XY987ZW", 1)).isEmpty());
     EXPECT_EQ(w.Lst_File->count(), 0);
-    EXPECT_EQ(w.Dir->Path(), key); // not moved to the archive
+    EXPECT_EQ(w.Dir->Path(), QFile::encodeName(key)); // not moved to the archive
     EXPECT_EQ(w.Lbl_Nfile->text(), "N° File importati :  0");
 }
 
@@ -226,7 +227,7 @@ TEST_F(ImportWindowTest, AFileThatCannotBeMovedIsToldAtTheEndAndTheOthersAreImpo
     PelmoravinImport& w = Ready("AB123CD");
     // Listed, then taken off the drive before the import.
     WriteBytes(key + "/b.csv", "x");
-    w.File->SetPath(key);
+    w.File->SetPath(QFile::encodeName(key));
     QFile::remove(key + "/b.csv");
     w.Cmd_Import_Click();
 
@@ -273,7 +274,7 @@ TEST_F(ImportWindowTest, OnlyRegularFilesAreListedAndMovedAndTheOtherEntriesAreN
 TEST_F(ImportWindowTest, ADriveThatCannotBeReadAsksAgainUntilCancelled)
 {
     PelmoravinImport& w = Window();
-    const QString before = w.Dir->Path();
+    const QByteArray before = w.Dir->Path();
     w.Drive1->addItem("X:", "/no/such/drive");
     w.Drive1->setCurrentIndex(w.Drive1->count() - 1);
     answers = {MsgResult::Ok, MsgResult::Cancel};
@@ -289,9 +290,10 @@ TEST_F(ImportWindowTest, ADriveThatCannotBeReadAsksAgainUntilCancelled)
     EXPECT_EQ(w.Drive1->currentData().toString(), DriveOf(before));
 
     // A readable drive: the folder list goes to its root.
-    w.Drive1->setCurrentIndex(w.Drive1->findData(DriveOf(key)));
+    const QString drive = DriveOf(QFile::encodeName(key));
+    w.Drive1->setCurrentIndex(w.Drive1->findData(drive));
     w.Drive1_Change();
-    EXPECT_EQ(w.Dir->Path(), DriveOf(key));
+    EXPECT_EQ(w.Dir->Path(), QFile::encodeName(drive));
 }
 
 TEST_F(ImportWindowTest, TheMdButtonMakesTheVehiclesFolderOfTheYear)
@@ -316,7 +318,7 @@ TEST_F(ImportWindowTest, WhileAnImportRunsAnotherImportAChangeOfFolderAndClosing
 {
     WriteBytes(key + "/a.csv", DataLines(*DateTime::FromParts(2013, 6, 17, 6), 3));
     PelmoravinImport& w = Ready("AB123CD");
-    const QString other = PathIn("REPORT");
+    const QByteArray other = QFile::encodeName(PathIn("REPORT"));
     bool tried = false;
     SetMessageHook([&](const MessageRequest& request) {
         messages.push_back(request);
@@ -333,7 +335,7 @@ TEST_F(ImportWindowTest, WhileAnImportRunsAnotherImportAChangeOfFolderAndClosing
     ASSERT_TRUE(tried);
     EXPECT_EQ(MessageTexts().filter("Operazione in corso").size(), 4);
     EXPECT_TRUE(w.IsLoaded());
-    EXPECT_EQ(w.Dir->Path(), Archive("AB123CD", 1));
+    EXPECT_EQ(w.Dir->Path(), QFile::encodeName(Archive("AB123CD", 1)));
     EXPECT_FALSE(IsDirectory(Archive("AB123CD", 2)));
 
     // Afterwards all of it works again.

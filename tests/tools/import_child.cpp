@@ -32,7 +32,7 @@ int main(int argc, char** argv)
 
     PelmoravinImport& window = Form<PelmoravinImport>();
     window.Show();
-    if (!window.Dir->SetPath(QString::fromLocal8Bit(argv[2])))
+    if (!window.Dir->SetPath(QByteArray(argv[2])))
         return 1;
     window.Cmb_Targa->setEditText(QString::fromLocal8Bit(argv[3]));
     std::printf("start\n");
