@@ -1,3 +1,4 @@
+#include "install/user_files.h"
 #include "support/app_folder_test.h"
 #include "support/list_picking.h"
 
@@ -25,59 +26,12 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <map>
 #include <string>
 #include <vector>
 
 namespace {
 
 using namespace Funzioni;
-
-using FileContents = std::map<QString, QByteArray>;
-
-const QByteArray kFolderMark = "<folder>";
-
-// What the user keeps in an application folder, by its path there: the
-// registry, the settings file, the trace log, and every file and folder in
-// DATA and REPORT. A file missing is missing from the map.
-FileContents UserFiles(const QString& appFolder)
-{
-    const QDir app(appFolder);
-    FileContents contents;
-    for (const char* file : {"DB/Anagrafica97.mdb", "Pelmoravinini.ini", "Pelmoravinini.Log"}) {
-        QFile f(app.filePath(file));
-        if (f.open(QIODevice::ReadOnly))
-            contents[file] = f.readAll();
-    }
-    for (const char* folder : {"DATA", "REPORT"}) {
-        QDirIterator it(app.filePath(folder), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QFileInfo entry(it.next());
-            QFile f(entry.filePath());
-            contents[app.relativeFilePath(entry.filePath())] =
-                entry.isDir() ? kFolderMark : (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>"));
-        }
-    }
-    return contents;
-}
-
-// What became of the user's files, one line a file: empty when nothing did.
-std::vector<std::string> Changes(const FileContents& before, const FileContents& after)
-{
-    std::vector<std::string> changes;
-    for (const auto& [name, bytes] : before) {
-        const auto now = after.find(name);
-        if (now == after.end())
-            changes.push_back("gone: " + name.toStdString());
-        else if (now->second != bytes)
-            changes.push_back("changed: " + name.toStdString());
-    }
-    for (const auto& [name, bytes] : after)
-        if (!before.count(name))
-            changes.push_back("new: " + name.toStdString());
-    return changes;
-}
 
 QStringList Names(const FileContents& contents)
 {
