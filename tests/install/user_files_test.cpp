@@ -27,8 +27,8 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
