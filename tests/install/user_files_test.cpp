@@ -1,3 +1,4 @@
+#include "install/user_files.h"
 #include "support/app_folder_test.h"
 #include "support/list_picking.h"
 
@@ -18,6 +19,7 @@
 #include <QFile>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QThread>
 
@@ -25,59 +27,13 @@
 #include <unistd.h>
 
 #include <csignal>
-#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace {
 
 using namespace Funzioni;
-
-using FileContents = std::map<QString, QByteArray>;
-
-const QByteArray kFolderMark = "<folder>";
-
-// What the user keeps in an application folder, by its path there: the
-// registry, the settings file, the trace log, and every file and folder in
-// DATA and REPORT. A file missing is missing from the map.
-FileContents UserFiles(const QString& appFolder)
-{
-    const QDir app(appFolder);
-    FileContents contents;
-    for (const char* file : {"DB/Anagrafica97.mdb", "Pelmoravinini.ini", "Pelmoravinini.Log"}) {
-        QFile f(app.filePath(file));
-        if (f.open(QIODevice::ReadOnly))
-            contents[file] = f.readAll();
-    }
-    for (const char* folder : {"DATA", "REPORT"}) {
-        QDirIterator it(app.filePath(folder), QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
-                        QDirIterator::Subdirectories);
-        while (it.hasNext()) {
-            const QFileInfo entry(it.next());
-            QFile f(entry.filePath());
-            contents[app.relativeFilePath(entry.filePath())] =
-                entry.isDir() ? kFolderMark : (f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<unreadable>"));
-        }
-    }
-    return contents;
-}
-
-// What became of the user's files, one line a file: empty when nothing did.
-std::vector<std::string> Changes(const FileContents& before, const FileContents& after)
-{
-    std::vector<std::string> changes;
-    for (const auto& [name, bytes] : before) {
-        const auto now = after.find(name);
-        if (now == after.end())
-            changes.push_back("gone: " + name.toStdString());
-        else if (now->second != bytes)
-            changes.push_back("changed: " + name.toStdString());
-    }
-    for (const auto& [name, bytes] : after)
-        if (!before.count(name))
-            changes.push_back("new: " + name.toStdString());
-    return changes;
-}
 
 QStringList Names(const FileContents& contents)
 {
@@ -148,6 +104,12 @@ pid_t ProgramReadyForSignals(const QString& program)
         }
     }
     return 0;
+}
+
+// The folder the process runs in.
+std::string CurrentFolderOf(pid_t pid)
+{
+    return QFileInfo(QStringLiteral("/proc/%1/cwd").arg(pid)).symLinkTarget().toStdString();
 }
 
 // The processes still running whose command line names the folder.
@@ -227,19 +189,22 @@ protected:
         UseTheProgramIn(OldApp(), plate);
     }
 
-    // Starts the copy's scripts/run in a process group of its own, as a shell
-    // starts a command in a terminal without a display, and waits until the
-    // program runs and can be closed by a signal. Its pid, 0 on failure.
-    pid_t StartRun(QProcess& run)
+    // Starts the copy's scripts/run from the folder `caller` with PELMO_HOME
+    // set to `home` (which names Home(), from the caller's folder when
+    // relative), in a process group of its own, as a shell starts a command
+    // in a terminal without a display, and waits until the program runs and
+    // can be closed by a signal. Its pid, 0 on failure.
+    pid_t StartRun(QProcess& run, const QString& caller, const QString& home)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "XDG_RUNTIME_DIR", "QT_QPA_PLATFORM"})
             env.remove(QString::fromLatin1(name));
-        env.insert(QStringLiteral("PELMO_HOME"), Home());
+        env.insert(QStringLiteral("PELMO_HOME"), home);
         env.insert(QStringLiteral("TMPDIR"), Temporary());
         run.setProcessEnvironment(env);
         run.setProcessChannelMode(QProcess::MergedChannels);
         run.setChildProcessModifier([] { setpgid(0, 0); });
+        run.setWorkingDirectory(caller);
         run.start(Sources() + QStringLiteral("/scripts/run"), {});
         if (!run.waitForStarted())
             return 0;
@@ -272,6 +237,30 @@ protected:
         lastOutput_ = output;
     }
 
+    // Runs the command line with bash in the test's folder, in a process
+    // group of its own that goes when the line has not ended in time, and
+    // returns its exit code (-1 when it did not end) and output.
+    std::pair<int, QByteArray> RunLine(const QString& line)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        for (const char* name : {"PELMO_HOME", "XDG_DATA_HOME", "DISPLAY", "WAYLAND_DISPLAY"})
+            env.remove(QString::fromLatin1(name));
+        env.insert(QStringLiteral("TMPDIR"), Temporary());
+        QProcess bash;
+        bash.setProcessEnvironment(env);
+        bash.setProcessChannelMode(QProcess::MergedChannels);
+        bash.setChildProcessModifier([] { setpgid(0, 0); });
+        bash.setWorkingDirectory(Folder());
+        bash.start(QStringLiteral("bash"), {QStringLiteral("-c"), line});
+        // Long enough for a build, should the line get that far.
+        if (!bash.waitForFinished(20 * 60 * 1000)) {
+            kill(-static_cast<pid_t>(bash.processId()), SIGKILL);
+            bash.waitForFinished();
+            return {-1, bash.readAll()};
+        }
+        return {bash.exitStatus() == QProcess::NormalExit ? bash.exitCode() : -1, bash.readAll()};
+    }
+
     ::testing::AssertionResult Install() { return CMake({"--install", Build(), "--prefix", PathIn("inst")}); }
 
     QString Sources() const { return PathIn(QStringLiteral("src")); }
@@ -292,13 +281,16 @@ TEST_F(UserFilesTest, TheUsersFolderLivesOutsideTheTreesAndKeepsEveryFileThrough
     const FileContents seeded = UserFiles(OldApp());
     ExpectEveryKindOfUserFile(seeded, QStringLiteral("AB123CD"));
 
-    // The first run builds, moves the earlier version's files to the user's
-    // folder and leaves nothing in the build tree; Ctrl+C reaches the whole
-    // process group and closes the program as Esci does.
+    // The first run, from the test's folder with PELMO_HOME relative to it,
+    // builds, moves the earlier version's files to the user's folder and
+    // leaves nothing in the build tree; the program runs in the folder the
+    // run was started from. Ctrl+C reaches the whole process group and closes
+    // the program as Chiudi does.
     {
         QProcess run;
-        const pid_t program = StartRun(run);
+        const pid_t program = StartRun(run, Folder(), QStringLiteral("home/pelmoravin"));
         ASSERT_NE(program, 0);
+        EXPECT_EQ(CurrentFolderOf(program), QFileInfo(Folder()).canonicalFilePath().toStdString());
         ASSERT_EQ(kill(-static_cast<pid_t>(run.processId()), SIGINT), 0);
         ExpectClosedAndTidy(run);
     }
@@ -309,9 +301,9 @@ TEST_F(UserFilesTest, TheUsersFolderLivesOutsideTheTreesAndKeepsEveryFileThrough
         EXPECT_TRUE(QFileInfo::exists(Home() + shipped)) << shipped;
     EXPECT_EQ(Changes(seeded, UserFiles(Home())), std::vector<std::string>{});
 
-    // A clean build, with a language text changed meanwhile: the next run
-    // works on the same files and refreshes the shipped text. This time the
-    // signal reaches the script alone, which passes it on.
+    // A clean build, with a language text changed meanwhile: the next run,
+    // from another folder, works on the same files and refreshes the shipped
+    // text. This time the signal reaches the script alone, which passes it on.
     QProcess removal;
     removal.start(QStringLiteral("rm"), {QStringLiteral("-rf"), Build()});
     ASSERT_TRUE(removal.waitForFinished(-1));
@@ -324,9 +316,13 @@ TEST_F(UserFilesTest, TheUsersFolderLivesOutsideTheTreesAndKeepsEveryFileThrough
     ASSERT_TRUE(changed.open(QIODevice::WriteOnly | QIODevice::Truncate));
     changed.write(texts);
     changed.close();
+    const QString elsewhere = PathIn(QStringLiteral("elsewhere"));
+    ASSERT_TRUE(QDir().mkpath(elsewhere));
     {
         QProcess run;
-        ASSERT_NE(StartRun(run), 0);
+        const pid_t program = StartRun(run, elsewhere, Home());
+        ASSERT_NE(program, 0);
+        EXPECT_EQ(CurrentFolderOf(program), QFileInfo(elsewhere).canonicalFilePath().toStdString());
         ASSERT_EQ(kill(static_cast<pid_t>(run.processId()), SIGTERM), 0);
         ExpectClosedAndTidy(run);
     }
@@ -365,6 +361,51 @@ TEST_F(UserFilesTest, TheUsersFolderLivesOutsideTheTreesAndKeepsEveryFileThrough
     ASSERT_TRUE(QFile::remove(InstalledApp() + QStringLiteral("/DB/Anagrafica97.mdb")));
     ASSERT_TRUE(Install());
     EXPECT_EQ(ReadAll(InstalledApp() + QStringLiteral("/DB/Anagrafica97.mdb")), emptyRegistry);
+}
+
+// A folder the scripts cannot use is refused with a sentence naming it,
+// before anything is built or made there; install-home alone refuses it too.
+TEST_F(UserFilesTest, AnApplicationFolderThatCannotBeUsedIsRefusedBeforeAnythingIsBuiltOrMade)
+{
+    ASSERT_TRUE(CopySources(QStringLiteral(PELMO_SOURCE_DIR), Sources()));
+    ASSERT_TRUE(QDir().mkpath(Temporary()));
+    // Mounted read-only in a namespace of its own, where not even root can write.
+    const QString readOnly = QStringLiteral("mkdir -p ro && unshare -rm sh -c 'mount --bind ro ro && "
+                                            "mount -o remount,ro,bind ro ro && PELMO_HOME=\"$PWD/%1\" src/scripts/run'");
+    struct Refusal {
+        const char* what;
+        QString line;
+        QString folder;  // the application folder, in the test's folder
+        bool madeByTheLine;
+    };
+    // Only the first names the folder from the caller's; the others name it
+    // whole, so that each fails for its own reason alone.
+    const Refusal refusals[] = {
+        {"in the tree, from the caller's folder", "PELMO_HOME=src/pelmoravin src/scripts/run", "src/pelmoravin", false},
+        {"in the build folder", "PELMO_HOME=\"$PWD/src/build/pelmoravin\" src/scripts/run", "src/build/pelmoravin", false},
+        {"in the tree through a link", "ln -s src link && PELMO_HOME=\"$PWD/link/pelmoravin\" src/scripts/run",
+         "src/pelmoravin", false},
+        {"in the tree, install-home alone", "PELMO_HOME=\"$PWD/src/pelmoravin\" src/scripts/install-home",
+         "src/pelmoravin", false},
+        {"under a file", "touch file && PELMO_HOME=\"$PWD/file/pelmoravin\" src/scripts/run", "file/pelmoravin", false},
+        {"read-only", readOnly.arg("ro"), "ro", true},
+        {"to be made in a read-only folder", readOnly.arg("ro/pelmoravin"), "ro/pelmoravin", false},
+    };
+    const QString here = QFileInfo(Folder()).canonicalFilePath();
+    for (const Refusal& refusal : refusals) {
+        SCOPED_TRACE(refusal.what);
+        const auto [code, output] = RunLine(refusal.line);
+        EXPECT_GT(code, 0) << output.constData();
+        // Named whole, not as the start of a path below it.
+        const QRegularExpression naming(QRegularExpression::escape(here + u'/' + refusal.folder) + "(?![/\\w])");
+        EXPECT_TRUE(naming.match(QString::fromUtf8(output)).hasMatch()) << output.constData();
+        EXPECT_FALSE(QFileInfo::exists(Build())) << output.constData();
+        if (refusal.madeByTheLine)
+            EXPECT_EQ(Changes({}, AllFiles(PathIn(refusal.folder))), std::vector<std::string>{});
+        else
+            EXPECT_FALSE(QFileInfo::exists(PathIn(refusal.folder)));
+    }
+    EXPECT_EQ(Changes({}, AllFiles(Temporary())), std::vector<std::string>{});
 }
 
 } // namespace

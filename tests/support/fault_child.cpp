@@ -1,9 +1,12 @@
 #include "fault_child.h"
 
 #include <csignal>
+#include <cstdlib>
 #include <fcntl.h>
 #include <filesystem>
+#include <optional>
 #include <sched.h>
+#include <string>
 #include <string_view>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -50,10 +53,44 @@ bool MountReadOnly(const std::vector<std::string>& paths)
     return true;
 }
 
+// The runtime folder of a child run as the unprivileged user. A Qt program it
+// starts refuses the runtime folder of the test's user, as it is not its
+// own, and would make one in the temporary folder and leave it there; this
+// one goes when the child has ended.
+class UnprivilegedRuntime {
+public:
+    UnprivilegedRuntime()
+    {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pelmo-runtime-XXXXXX").string();
+        if (::mkdtemp(pattern.data()) != nullptr)
+            path_ = pattern;
+        ready_ = !path_.empty() && ::chown(path_.c_str(), kNobody, kNobody) == 0;
+    }
+    ~UnprivilegedRuntime()
+    {
+        std::error_code error;
+        if (!path_.empty())
+            std::filesystem::remove_all(path_, error);
+    }
+    UnprivilegedRuntime(const UnprivilegedRuntime&) = delete;
+    UnprivilegedRuntime& operator=(const UnprivilegedRuntime&) = delete;
+
+    bool Ready() const { return ready_; }
+    const char* Path() const { return path_.c_str(); }
+
+private:
+    std::string path_;
+    bool ready_ = false;
+};
+
 } // namespace
 
 int RunInChild(const ChildFault& fault, const std::function<int()>& body)
 {
+    const bool dropsToNobody = fault.unprivileged && ::geteuid() == 0;
+    std::optional<UnprivilegedRuntime> runtime;
+    if (dropsToNobody && !runtime.emplace().Ready())
+        return -1;
     const pid_t pid = ::fork();
     if (pid < 0)
         return -1;
@@ -66,7 +103,8 @@ int RunInChild(const ChildFault& fault, const std::function<int()>& body)
         }
         if (!fault.readOnly.empty() && !MountReadOnly(fault.readOnly))
             ::_exit(102);
-        if (fault.unprivileged && ::geteuid() == 0 && (::setgid(kNobody) != 0 || ::setuid(kNobody) != 0))
+        if (dropsToNobody && (::setenv("XDG_RUNTIME_DIR", runtime->Path(), 1) != 0 || ::setgid(kNobody) != 0 ||
+                              ::setuid(kNobody) != 0))
             ::_exit(101);
         ::_exit(body());
     }
