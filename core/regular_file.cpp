@@ -20,7 +20,7 @@ int Fail(int error, const QString& reason, QString* why)
 
 } // namespace
 
-int OpenRegularFile(const char* path, int flags, mode_t mode, QString* why, bool folderToo)
+int OpenRegularFile(const char* path, int flags, mode_t mode, QString* why, bool folderToo, struct stat* stateOut)
 {
     const int fd = ::open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
     if (fd < 0)
@@ -38,15 +38,17 @@ int OpenRegularFile(const char* path, int flags, mode_t mode, QString* why, bool
     }
     if (!(flags & O_NONBLOCK))
         ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+    if (stateOut)
+        *stateOut = state;
     return fd;
 }
 
-bool OpenRegularFile(const QByteArray& path, QIODevice::OpenMode mode, QFile& file, QString* why)
+bool OpenRegularFile(const QByteArray& path, QIODevice::OpenMode mode, QFile& file, QString* why, struct stat* state)
 {
     const int access = mode.testFlag(QIODevice::ReadWrite) ? O_RDWR
                        : mode.testFlag(QIODevice::WriteOnly) ? O_WRONLY
                                                             : O_RDONLY;
-    const int fd = OpenRegularFile(path.constData(), access, 0, why);
+    const int fd = OpenRegularFile(path.constData(), access, 0, why, false, state);
     if (fd < 0)
         return false;
     if (file.open(fd, mode, QFileDevice::AutoCloseHandle))

@@ -94,9 +94,8 @@ bool RenameWithoutReplacing(const QByteArray& from, const QByteArray& to, QStrin
 bool OpenRegularSource(const QByteArray& path, QFile& source, struct stat& state, QString* reason)
 {
     QString why;
-    if (!OpenRegularFile(path, QIODevice::ReadOnly, source, &why))
-        return Fail(reason, FileNameText(path) + QStringLiteral(": ") + why);
-    return ::fstat(source.handle(), &state) == 0 || Fail(reason, SystemError(path));
+    return OpenRegularFile(path, QIODevice::ReadOnly, source, &why, &state) ||
+           Fail(reason, FileNameText(path) + QStringLiteral(": ") + why);
 }
 
 bool SameState(const struct stat& now, const struct stat& before)

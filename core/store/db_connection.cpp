@@ -24,9 +24,10 @@ DbResult Connection::Open(const QString& path, LockWait* wait)
 {
     Close();
     OpenOnlyRegularDatabaseFiles();
-    if (!QFileInfo::exists(path))
+    const QFileInfo file(path);
+    if (!file.exists())
         return DbError{SQLITE_CANTOPEN, QStringLiteral("il file non esiste")};
-    if (!QFileInfo(path).isFile())
+    if (!file.isFile())
         return DbError{SQLITE_CANTOPEN, kNotARegularFile};
     sqlite3* db = nullptr;
     const int rc = sqlite3_open_v2(path.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX,
