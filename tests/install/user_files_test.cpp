@@ -1,3 +1,4 @@
+#include "install/bash_lines.h"
 #include "install/user_files.h"
 #include "support/app_folder_test.h"
 #include "support/list_picking.h"
@@ -237,28 +238,16 @@ protected:
         lastOutput_ = output;
     }
 
-    // Runs the command line with bash in the test's folder, in a process
-    // group of its own that goes when the line has not ended in time, and
-    // returns its exit code (-1 when it did not end) and output.
-    std::pair<int, QByteArray> RunLine(const QString& line)
+    // Runs the command line with bash in the test's folder; long enough for a
+    // build, should the line get that far.
+    BashResult RunLine(const QString& line)
     {
-        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        for (const char* name : {"PELMO_HOME", "XDG_DATA_HOME", "DISPLAY", "WAYLAND_DISPLAY"})
-            env.remove(QString::fromLatin1(name));
-        env.insert(QStringLiteral("TMPDIR"), Temporary());
-        QProcess bash;
-        bash.setProcessEnvironment(env);
-        bash.setProcessChannelMode(QProcess::MergedChannels);
-        bash.setChildProcessModifier([] { setpgid(0, 0); });
-        bash.setWorkingDirectory(Folder());
-        bash.start(QStringLiteral("bash"), {QStringLiteral("-c"), line});
-        // Long enough for a build, should the line get that far.
-        if (!bash.waitForFinished(20 * 60 * 1000)) {
-            kill(-static_cast<pid_t>(bash.processId()), SIGKILL);
-            bash.waitForFinished();
-            return {-1, bash.readAll()};
-        }
-        return {bash.exitStatus() == QProcess::NormalExit ? bash.exitCode() : -1, bash.readAll()};
+        BashRun run{Folder()};
+        for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY"})
+            run.environment.remove(QString::fromLatin1(name));
+        run.environment.insert(QStringLiteral("TMPDIR"), Temporary());
+        run.timeout = std::chrono::minutes(20);
+        return RunBash(line, run);
     }
 
     ::testing::AssertionResult Install() { return CMake({"--install", Build(), "--prefix", PathIn("inst")}); }
