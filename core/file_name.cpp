@@ -4,91 +4,82 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-namespace {
-
-// The length of the valid UTF-8 sequence that starts the bytes, 0 when they
-// start with none: a stray continuation byte, an overlong form, a surrogate,
-// a code point past U+10FFFF or a sequence cut short.
-int Utf8SequenceLength(const unsigned char* bytes, qsizetype available)
+Utf8Char Utf8CharAt(std::string_view bytes)
 {
-    const unsigned char lead = bytes[0];
+    const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
+    if (bytes.empty())
+        return {};
+    const unsigned char lead = byte(0);
     if (lead < 0x80)
-        return 1;
-    int length = 0;
+        return {1, lead};
+    Utf8Char sequence;
     unsigned char low = 0x80;
     unsigned char high = 0xBF;
     if (lead >= 0xC2 && lead <= 0xDF) {
-        length = 2;
+        sequence = {2, lead & 0x1Fu};
     } else if (lead >= 0xE0 && lead <= 0xEF) {
-        length = 3;
+        sequence = {3, lead & 0x0Fu};
         low = lead == 0xE0 ? 0xA0 : low;
         high = lead == 0xED ? 0x9F : high;
     } else if (lead >= 0xF0 && lead <= 0xF4) {
-        length = 4;
+        sequence = {4, lead & 0x07u};
         low = lead == 0xF0 ? 0x90 : low;
         high = lead == 0xF4 ? 0x8F : high;
     } else {
-        return 0;
+        return {};
     }
-    if (available < length || bytes[1] < low || bytes[1] > high)
-        return 0;
-    for (int i = 2; i < length; ++i) {
-        if (bytes[i] < 0x80 || bytes[i] > 0xBF)
-            return 0;
+    const auto length = static_cast<std::size_t>(sequence.length);
+    if (bytes.size() < length || byte(1) < low || byte(1) > high)
+        return {};
+    for (std::size_t i = 1; i < length; ++i) {
+        if (byte(i) < 0x80 || byte(i) > 0xBF)
+            return {};
+        sequence.character = (sequence.character << 6) | (byte(i) & 0x3Fu);
     }
-    return length;
+    return sequence;
 }
 
-// Whether the character of a valid UTF-8 sequence would not show as itself
-// on a line of a list, a report or a message: a C0 control (a newline, a
-// tab), DEL, a C1 control (U+0085 ends a line for some readers), U+2028 and
-// U+2029, which a list draws as a line break, and the bidirectional controls
-// (U+061C, U+200E, U+200F, U+202A to U+202E, U+2066 to U+2069), which reorder
-// the text around them: "a\u202Evsc.exe" would show as "aexe.csv".
-bool ShowsEscaped(const unsigned char* sequence, int length)
+bool ShowsEscaped(char32_t character)
 {
-    switch (length) {
-    case 1:
-        return sequence[0] < 0x20 || sequence[0] == 0x7F;
-    case 2:
-        return (sequence[0] == 0xC2 && sequence[1] < 0xA0) || (sequence[0] == 0xD8 && sequence[1] == 0x9C);
-    case 3:
-        if (sequence[0] != 0xE2)
-            return false;
-        if (sequence[1] == 0x80)
-            return sequence[2] == 0x8E || sequence[2] == 0x8F || (sequence[2] >= 0xA8 && sequence[2] <= 0xAE);
-        return sequence[1] == 0x81 && sequence[2] >= 0xA6 && sequence[2] <= 0xA9;
-    default:
-        return false;
-    }
+    return character < 0x20 || (character >= 0x7F && character < 0xA0) || character == 0x2028 ||
+           character == 0x2029 || character == 0x061C || character == 0x200E || character == 0x200F ||
+           (character >= 0x202A && character <= 0x202E) || (character >= 0x2066 && character <= 0x2069);
 }
 
-} // namespace
+QString EscapedBytes(std::string_view bytes)
+{
+    QString text;
+    for (const char byte : bytes)
+        text += QStringLiteral("\\x") +
+                QString::number(static_cast<unsigned char>(byte), 16).toUpper().rightJustified(2, u'0');
+    return text;
+}
 
 FileName::FileName(QByteArray nameBytes) : bytes(std::move(nameBytes)), text(FileNameText(bytes)) {}
 
 QString FileNameText(const QByteArray& bytes)
 {
-    const auto* data = reinterpret_cast<const unsigned char*>(bytes.constData());
+    const std::string_view name(bytes.constData(), static_cast<std::size_t>(bytes.size()));
     QString text;
-    qsizetype shownFrom = 0;
-    for (qsizetype i = 0; i < bytes.size();) {
-        const int length = Utf8SequenceLength(data + i, bytes.size() - i);
-        if (length > 0 && data[i] != '\\' && !ShowsEscaped(data + i, length)) {
-            i += length;
+    std::size_t shownFrom = 0;
+    for (std::size_t i = 0; i < name.size();) {
+        const Utf8Char next = Utf8CharAt(name.substr(i));
+        if (next.length > 0 && next.character != u'\\' && !ShowsEscaped(next.character)) {
+            i += static_cast<std::size_t>(next.length);
             continue;
         }
-        text += QString::fromUtf8(bytes.constData() + shownFrom, i - shownFrom);
-        if (data[i] == '\\') {
+        text += QString::fromUtf8(name.substr(shownFrom, i - shownFrom));
+        if (next.character == u'\\') {
             text += QStringLiteral("\\\\");
             ++i;
         } else {
-            for (const qsizetype end = i + std::max(length, 1); i < end; ++i)
-                text += QStringLiteral("\\x") + QString::number(data[i], 16).toUpper().rightJustified(2, u'0');
+            const auto length = static_cast<std::size_t>(std::max(next.length, 1));
+            text += EscapedBytes(name.substr(i, length));
+            i += length;
         }
         shownFrom = i;
     }
-    return text + QString::fromUtf8(bytes.constData() + shownFrom, bytes.size() - shownFrom);
+    return text + QString::fromUtf8(name.substr(shownFrom));
 }
 
 QString PathText(const QString& path) { return FileNameText(QFile::encodeName(path)); }

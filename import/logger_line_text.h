@@ -6,8 +6,14 @@
 #include <string_view>
 
 // The text of a logger line as the logger wrote it, for the report, the file
-// list and messages: a byte sequence that is valid UTF-8 reads as that
-// character, and any other byte as its Latin-1 character. At most maxChars
-// characters are decoded, so a line cut short is never cut inside a
-// character.
+// list and messages, on one line and never able to act on whoever reads it: a
+// byte sequence that is valid UTF-8 reads as that character, and any other
+// byte as its Latin-1 character. A character that would not show as itself
+// (ShowsEscaped in core/file_name.h: a control, a line separator, a
+// bidirectional control) shows as "\xNN" for each of its bytes, as a file name
+// does, except a tab, which a line keeps. A run of more than 3 NULs, the tail
+// a logger's memory card leaves after a power cut, shows shortened as
+// "\x00×" and its length: "\x00×3000". At most maxChars characters of the
+// line are read, a NUL of a run counting as one, so a line cut short is never
+// cut inside a character.
 QString LoggerLineText(std::string_view bytes, qsizetype maxChars = std::numeric_limits<qsizetype>::max());

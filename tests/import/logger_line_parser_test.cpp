@@ -49,7 +49,7 @@ TEST(LoggerLineParser, TellsTheKindsOfLineApartWithTheirStatus)
         {"Data,Ora,N Status,", LoggerLineKind::Other, "Data,Ora,N Status,"},
         {"", LoggerLineKind::Other, ""},
         {"   ", LoggerLineKind::Other, "   "},
-        {binary, LoggerLineKind::Other, QString::fromLatin1(binary.data(), 6)},
+        {binary, LoggerLineKind::Other, QString::fromUtf8("\\x00\\x01ÿè,\\x0D")},
         {"07/06/2013,08:15:00,1,2,3,", LoggerLineKind::DataLine, {}},
         {"07/06/2013 08:15:00 1,2,3,", LoggerLineKind::DataLine, {}},
         {"7/6/2013,8:05:09,1,2,", LoggerLineKind::DataLine, {}},

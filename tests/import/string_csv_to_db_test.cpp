@@ -117,7 +117,7 @@ TEST_F(StringCsvToDbTest, LinesThatCannotBeStoredSafelyAreReportedNotStored)
     const QByteArray tooLong = DataLine(Second().AddSeconds(1), QByteArray(40000, '1'));
     EXPECT_TRUE(Status(tooLong).startsWith("Riga troppo lunga: "));
     const QByteArray binary("\x00\xff\x01\xe8", 4);
-    EXPECT_EQ(Status(binary), QString::fromLatin1(binary));
+    EXPECT_EQ(Status(binary), QString::fromUtf8("\\x00ÿ\\x01è"));
     EXPECT_TRUE(Stored().empty());
 }
 
