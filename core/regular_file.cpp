@@ -1,14 +1,13 @@
 #include "regular_file.h"
 
+#include "system_error.h"
+
 #include <cerrno>
-#include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 namespace {
-
-QString SystemReason(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 int Fail(int error, const QString& reason, QString* why)
 {
@@ -23,13 +22,15 @@ int Fail(int error, const QString& reason, QString* why)
 int OpenRegularFile(const char* path, int flags, mode_t mode, QString* why, bool folderToo, struct stat* stateOut)
 {
     const int fd = ::open(path, flags | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, mode);
-    if (fd < 0)
-        return Fail(errno, SystemReason(errno), why);
+    if (fd < 0) {
+        const int error = errno;
+        return Fail(error, SystemErrorText(error), why);
+    }
     struct stat state {};
     if (::fstat(fd, &state) != 0) {
         const int error = errno;
         ::close(fd);
-        return Fail(error, SystemReason(error), why);
+        return Fail(error, SystemErrorText(error), why);
     }
     if (!S_ISREG(state.st_mode) && !(folderToo && S_ISDIR(state.st_mode))) {
         ::close(fd);

@@ -3,11 +3,11 @@
 #include "core/conversions.h"
 #include "core/file_name.h"
 #include "core/file_utils.h"
+#include "core/system_error.h"
 
 #include <QFile>
 
 #include <cerrno>
-#include <cstring>
 #include <sys/stat.h>
 
 QString ArchiveTargetProblem(const QString& dataFolder, const QString& plate)
@@ -35,7 +35,7 @@ std::optional<QString> CreateArchiveFolder(const QString& dataFolder, const QStr
         if (errno == EEXIST)
             continue;
         if (reason)
-            *reason = PathText(folder) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(errno));
+            *reason = PathText(folder) + QStringLiteral(": ") + SystemErrorText(errno);
         return std::nullopt;
     }
 }

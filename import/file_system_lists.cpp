@@ -1,12 +1,13 @@
 #include "file_system_lists.h"
 
+#include "core/system_error.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
 
 #include <cerrno>
-#include <cstring>
 #include <dirent.h>
 
 namespace {
@@ -92,7 +93,7 @@ bool FolderList::SetPath(const QByteArray& path, int* errorNumber, QString* desc
         if (errorNumber)
             *errorNumber = error;
         if (description)
-            *description = QString::fromLocal8Bit(std::strerror(error));
+            *description = SystemErrorText(error);
         return false;
     }
     if (folder == path_)

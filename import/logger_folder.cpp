@@ -1,8 +1,10 @@
 #include "logger_folder.h"
 
+#include "core/regular_file.h"
+#include "core/system_error.h"
+
 #include <algorithm>
 #include <cerrno>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <optional>
@@ -19,8 +21,6 @@ bool IsLoggerFileName(const QByteArray& name)
     return !name.startsWith('.') && name.size() > kExtensionLength &&
            qstrnicmp(name.constData() + name.size() - kExtensionLength, kLoggerFileExtension, kExtensionLength) == 0;
 }
-
-QString SystemErrorText(int error) { return QString::fromLocal8Bit(std::strerror(error)); }
 
 bool IsSymLink(int folder, const char* name)
 {
@@ -59,7 +59,7 @@ std::optional<QString> OddEntryKind(int folder, const char* name)
         return QStringLiteral("dispositivo");
     if (S_ISFIFO(target.st_mode))
         return QStringLiteral("FIFO");
-    return QStringLiteral("non è un file regolare");
+    return kNotARegularFile;
 }
 
 // The order QDir gives with Name | IgnoreCase; the bytes decide between names

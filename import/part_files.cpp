@@ -2,13 +2,13 @@
 
 #include "core/conversions.h"
 #include "core/file_name.h"
+#include "core/system_error.h"
 
 #include <QRandomGenerator>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
-#include <cstring>
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -66,7 +66,7 @@ bool PartFile::Create(const QByteArray& folder, QString* why)
     }
     if (why) {
         *why = errno == EEXIST ? QStringLiteral("nessun nome libero per la copia temporanea")
-                               : QString::fromLocal8Bit(std::strerror(errno));
+                               : SystemErrorText(errno);
     }
     return false;
 }
