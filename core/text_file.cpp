@@ -58,9 +58,16 @@ bool TextFileWriter::Close()
     auto& saveFile = static_cast<QSaveFile&>(*file_);
     if (!ok_)
         saveFile.cancelWriting(); // the commit then only discards the temporary file
-    ok_ = saveFile.commit() && ok_;
-    ok_ = ok_ && SyncFolder(QFile::encodeName(QFileInfo(saveFile.fileName()).absolutePath()));
+    named_ = saveFile.commit() && ok_;
+    ok_ = named_ && SyncFolder(QFile::encodeName(QFileInfo(saveFile.fileName()).absolutePath()));
     return ok_;
+}
+
+TextFileWriter::AtName TextFileWriter::WhatNameHolds() const
+{
+    if (named_)
+        return ok_ ? AtName::NewFile : AtName::NewFileNotSynced;
+    return QFileInfo(file_->fileName()).isFile() ? AtName::PreviousFile : AtName::NoFile;
 }
 
 bool WriteTextFile(const QString& path, const QStringList& lines)

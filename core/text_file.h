@@ -32,10 +32,18 @@ public:
     // leaves the new file in place).
     bool Close();
 
+    // What the file's name holds for a Replace writer: the new file once
+    // Close gave it the name, not yet safe on the disk when the sync of its
+    // folder failed; until then, or after a failure before, the file that was
+    // there, or none.
+    enum class AtName { NewFile, NewFileNotSynced, PreviousFile, NoFile };
+    AtName WhatNameHolds() const;
+
 private:
     std::unique_ptr<QFileDevice> file_;
     Mode mode_;
     bool ok_ = false;
+    bool named_ = false; // the new file has taken the name
 };
 
 // Writes the lines, replacing the file whole; false, with the previous file

@@ -71,6 +71,8 @@ public:
     // advice to import the folder again, when there is one, ends the report.
     void WriteTotals(const ImportTotals& totals, const QString& advice);
     bool Close() { return writer_.Close(); }
+    // Which report the file's name holds after the close.
+    TextFileWriter::AtName WhatNameHolds() const { return writer_.WhatNameHolds(); }
 
 private:
     TextFileWriter writer_;

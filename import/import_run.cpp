@@ -255,6 +255,20 @@ void DropUnusableCopy(const LogDatabase& db, const QString& whyNot, const Import
                 job);
 }
 
+// The note of a report whose close failed: which report its name holds now.
+QString ReportNotClosedNote(const QString& reportPath, TextFileWriter::AtName held)
+{
+    QString note = QStringLiteral("Il file di report ") + PathText(reportPath);
+    if (held == TextFileWriter::AtName::PreviousFile)
+        note += QStringLiteral(" non è stato scritto: il file con quel nome è ancora il report dell'importazione "
+                               "precedente");
+    else if (held == TextFileWriter::AtName::NoFile)
+        note += QStringLiteral(" non è stato scritto: non c'è alcun report con quel nome");
+    else
+        note += QStringLiteral(" è quello di questa importazione, ma non è ancora al sicuro sul disco");
+    return note + QStringLiteral("; i record importati restano nel database.");
+}
+
 // Why the run left records of its archive folder out of the database, so that
 // it must be imported again: the writer stopped, or files were not read.
 QStringList ImportAgainCauses(const LogWriteBatch& batch, const ImportTotals& totals)
@@ -354,8 +368,7 @@ ImportResult RunImport(const ImportJob& job, ImportProgress& progress)
     report.WriteTotals(result.totals, result.advice);
     const bool reportClosed = report.Close();
     if (!reportClosed)
-        AddNoteLine(note, QStringLiteral("Il file di report ") + PathText(result.reportPath) +
-                              QStringLiteral(" non è stato scritto per intero; i record importati restano nel database."));
+        AddNoteLine(note, ReportNotClosedNote(result.reportPath, report.WhatNameHolds()));
     ShowMessage(ImportSummaryText(LanguageText(2006), result.totals, note),
                 ImportIncomplete(result.totals) || !reportClosed ? MsgIcon::Exclamation : MsgIcon::Information);
     result.completed = true;

@@ -3,6 +3,7 @@
 #include "part_files.h"
 
 #include "core/regular_file.h"
+#include "core/system_error.h"
 
 #include <QFile>
 
@@ -33,7 +34,7 @@ bool Fail(QString* reason, const QString& text)
 
 QString SystemError(const QByteArray& path, int error = errno)
 {
-    return FileNameText(path) + QStringLiteral(": ") + QString::fromLocal8Bit(std::strerror(error));
+    return FileNameText(path) + QStringLiteral(": ") + SystemErrorText(error);
 }
 
 QString Describe(const QByteArray& path, const QFile& file)
@@ -45,6 +46,16 @@ bool Exists(const QByteArray& path)
 {
     struct stat state {};
     return ::lstat(path.constData(), &state) == 0;
+}
+
+// Why a copy cannot take the name: something has it. A FIFO, a folder or a
+// device there, or a link to one, is no file that a copy would replace.
+QString NameTaken(const QByteArray& path)
+{
+    struct stat target {};
+    const bool notAFile = ::stat(path.constData(), &target) == 0 && !S_ISREG(target.st_mode);
+    return FileNameText(path) + QStringLiteral(": ") +
+           (notAFile ? kNotARegularFile : QStringLiteral("il file esiste già"));
 }
 
 QByteArray FolderOf(const QByteArray& path)
@@ -229,7 +240,7 @@ bool WriteCheckedPart(const QByteArray& from, const QByteArray& to, bool durable
                       QByteArray& part, QString* reason)
 {
     if (Exists(to))
-        return Fail(reason, FileNameText(to) + QStringLiteral(": il file esiste già"));
+        return Fail(reason, NameTaken(to));
     QFile source;
     if (!OpenRegularSource(from, source, before, reason))
         return false;

@@ -13,6 +13,7 @@
 #include <QRegularExpression>
 
 #include <map>
+#include <sys/stat.h>
 
 namespace {
 
@@ -351,6 +352,105 @@ TEST_F(ImportRunTest, ALinkAtTheNewDatabasesJournalIsToldAsSuchAndNotBlamedOnThe
     }
     EXPECT_TRUE(messages.back().text.contains("Il database ha rifiutato la scrittura (" + told + ")"))
         << qPrintable(messages.back().text);
+}
+
+// Something that is no file at the database's name: the run stops before it
+// reads a line, says that it is no regular file, and leaves it there.
+TEST_F(ImportRunTest, WhatIsNoRegularFileAtTheDatabasesNameIsToldAsSuchAndLeftThere)
+{
+    AddFile("LOG_1.csv", DataLines(Start(), 5));
+    const QByteArray db = QFile::encodeName(DbPath());
+    struct Case {
+        const char* name;
+        mode_t type;
+    };
+    const Case cases[] = {{"a FIFO", S_IFIFO}, {"a folder", S_IFDIR}, {"a link to a device", S_IFLNK}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const bool made = c.type == S_IFIFO  ? ::mkfifo(db.constData(), 0600) == 0
+                          : c.type == S_IFDIR ? ::mkdir(db.constData(), 0700) == 0
+                                              : ::symlink("/dev/null", db.constData()) == 0;
+        ASSERT_TRUE(made);
+
+        EXPECT_FALSE(Run().completed);
+        ASSERT_EQ(messages.size(), 1u);
+        EXPECT_TRUE(messages[0].text.contains(DbPath() + ": non è un file regolare\r\n"))
+            << qPrintable(messages[0].text);
+        EXPECT_EQ(messages[0].icon, MsgIcon::Critical);
+        struct stat left {};
+        ASSERT_EQ(::lstat(db.constData(), &left), 0);
+        EXPECT_EQ(left.st_mode & S_IFMT, c.type);
+        EXPECT_FALSE(QFile::exists(ReportPath()));
+        ASSERT_EQ(::remove(db.constData()), 0);
+    }
+}
+
+// The report takes its name only at a close that succeeded. When the close
+// fails, the summary says which report the name holds now: the one before,
+// none, or this import's, which has the name but whose folder could not be
+// synced.
+TEST_F(ImportRunTest, AReportThatFailsAtItsCloseIsToldWithWhatItsNameHoldsNow)
+{
+    // Lines reported make the report longer than the limit below, yet short
+    // enough for Qt to hold it whole until the close; the summary fits. None
+    // is stored, so the database is not written.
+    const QString path = AddFile("LOG_1.csv", QByteArray("x\r\n").repeated(60));
+    const off_t limit = 2048;
+    const QString summaryFile = PathIn("summary.txt");
+    ASSERT_TRUE(GiveToUnprivilegedUser(Folder().toStdString()));
+    const QByteArray data = QFile::encodeName(PathIn("DATA"));
+    const QString report = "Il file di report " + ReportPath();
+    const QString notWritten = report + " non è stato scritto: ";
+    const QString kept = "; i record importati restano nel database.";
+    struct Case {
+        const char* name;
+        bool reportBefore;
+        ChildFault fault;
+        mode_t dataMode;
+        QString note;
+    };
+    const Case cases[] = {
+        {"a full disk, the report of an import before", true, {.fileSizeLimit = limit}, 0700,
+         notWritten + "il file con quel nome è ancora il report dell'importazione precedente" + kept},
+        {"a full disk, no report before", false, {.fileSizeLimit = limit}, 0700,
+         notWritten + "non c'è alcun report con quel nome" + kept},
+        // Files are made and renamed in it, but it is not opened to be synced.
+        {"a data folder that cannot be read", false, {.fileSizeLimit = std::nullopt, .unprivileged = true}, 0300,
+         report + " è quello di questa importazione, ma non è ancora al sicuro sul disco" + kept},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QFile::remove(ReportPath());
+        QFile::remove(DbPath());
+        QFile::remove(summaryFile);
+        QByteArray before;
+        if (c.reportBefore) {
+            const std::vector<FileName> files = std::exchange(job.files, {});
+            ASSERT_TRUE(Run().completed);
+            job.files = files;
+            before = ReadBytes(ReportPath());
+        } else if (c.fault.fileSizeLimit) {
+            CopyTemplate(Folder(), "DB/proto97.mdb", "DATA/" + job.logDbName + ".mdb");
+        }
+        ASSERT_EQ(::chmod(data.constData(), c.dataMode), 0);
+        const int exit = RunInChild(c.fault, [&] {
+            const ImportResult result = RunImport(job, progress);
+            const MessageRequest told = messages.empty() ? MessageRequest{} : messages.back();
+            WriteBytes(summaryFile, (QString::number(int(told.icon)) + u' ' + told.text).toUtf8());
+            return result.completed ? 0 : 1;
+        });
+        ASSERT_EQ(::chmod(data.constData(), 0700), 0);
+        EXPECT_EQ(exit, 0);
+
+        const QString summary = "Importazione terminata\r\nRecord:  0\r\nError:  60\r\n" + c.note + "\r\n";
+        EXPECT_EQ(QString::fromUtf8(ReadBytes(summaryFile)), QString::number(int(MsgIcon::Exclamation)) + ' ' + summary);
+        if (c.reportBefore)
+            EXPECT_EQ(ReadBytes(ReportPath()), before);
+        else if (c.fault.fileSizeLimit)
+            EXPECT_FALSE(QFile::exists(ReportPath()));
+        else
+            EXPECT_EQ(ReportLines(ReportPath()).filter("x " + path).size(), 60);
+    }
 }
 
 // A run killed while it made the database from a template leaves the part
