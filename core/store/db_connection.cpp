@@ -24,6 +24,7 @@ DbResult Connection::Open(const QString& path, LockWait* wait)
 {
     Close();
     OpenOnlyRegularDatabaseFiles();
+    ForgetDatabaseFileFailure();
     const QFileInfo file(path);
     if (!file.exists())
         return DbError{SQLITE_CANTOPEN, QStringLiteral("il file non esiste")};

@@ -13,12 +13,18 @@ namespace {
 
 thread_local QString lastFailure;
 
-// SQLite's own source of random bytes, a device, which it reads once.
-constexpr char kRandomDevice[] = "/dev/urandom";
+// The devices SQLite opens of its own: its source of random bytes, read once,
+// and the null device, which it puts on a standard descriptor (0 to 2) found
+// closed, so that no database file takes one and a stray write to the
+// standard output never lands in it.
+bool IsSqlitesOwnDevice(const char* path)
+{
+    return std::strcmp(path, "/dev/urandom") == 0 || std::strcmp(path, "/dev/null") == 0;
+}
 
 int OpenForSqlite(const char* path, int flags, int mode)
 {
-    if (std::strcmp(path, kRandomDevice) == 0)
+    if (IsSqlitesOwnDevice(path))
         return ::open(path, flags, mode);
     QString why;
     // The folder of a database is opened read-only to sync it.
@@ -53,3 +59,5 @@ void OpenOnlyRegularDatabaseFiles()
 }
 
 QString LastDatabaseFileFailure() { return lastFailure; }
+
+void ForgetDatabaseFileFailure() { lastFailure.clear(); }

@@ -12,5 +12,10 @@ void OpenOnlyRegularDatabaseFiles();
 
 // Why the last open that SQLite asked for on this thread failed, naming the
 // file ("…/AB123CD_ 2013.mdb-journal: non è un file regolare"); empty when it
-// succeeded. SQLite itself only says "unable to open database file".
+// succeeded, or when none was asked for since ForgetDatabaseFileFailure.
+// SQLite itself only says "unable to open database file".
 QString LastDatabaseFileFailure();
+// Called as a connection opens: a failure of an earlier one must not be
+// taken for the reason of a later error that opened no file (SQLite refuses
+// a path longer than it takes without opening anything).
+void ForgetDatabaseFileFailure();

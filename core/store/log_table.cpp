@@ -121,12 +121,14 @@ void TellFailure(const DbError& error)
 }
 
 // Rows of a transaction that SQLite rolled back on a failure are gone though
-// they were reported stored: the message says how many.
+// they were reported stored: the message says so. It gives no count: the
+// caller's own summary counts every line not stored, this transaction's
+// rows among them, and the two would disagree.
 void TellFailure(DbError error, int64_t lostRows)
 {
     if (lostRows > 0) {
         Writer().lossReason = FailureText(error);
-        error.description += QStringLiteral(" (%1 record non salvati)").arg(lostRows);
+        error.description += QStringLiteral(" (record non salvati)");
         Writer().told.erase(error.number);
     }
     TellFailure(error);

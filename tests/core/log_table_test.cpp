@@ -7,7 +7,6 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 #include <QTimer>
 
 namespace {
@@ -296,12 +295,14 @@ TEST_F(LogTableTest, AFullDiskIsToldOnceWithTheRowsItLost)
     CloseLogTable();
     ASSERT_GT(stored, 0);
     ASSERT_LT(stored, 2000);
+    // The box counts nothing: the import's summary that follows counts every
+    // line not stored, and the two would disagree.
     ASSERT_EQ(messages.size(), 1u);
-    const QRegularExpression told(R"(^Errore Database, comunicare Err: database or disk is full \((\d+) record non salvati\)$)");
-    const QRegularExpressionMatch match = told.match(messages[0].text);
-    ASSERT_TRUE(match.hasMatch()) << qPrintable(messages[0].text);
-    EXPECT_EQ(RowCount(path), stored - match.captured(1).toInt());
-    EXPECT_EQ(LogRowsLost() - lostBefore, match.captured(1).toInt());
+    EXPECT_EQ(messages[0].text, "Errore Database, comunicare Err: database or disk is full (record non salvati)")
+        << qPrintable(messages[0].text);
+    const int64_t lost = LogRowsLost() - lostBefore;
+    EXPECT_GT(lost, 0);
+    EXPECT_EQ(RowCount(path), stored - lost);
     EXPECT_EQ(QueryText(path, "PRAGMA integrity_check"), "ok");
 }
 
