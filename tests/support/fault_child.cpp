@@ -1,7 +1,11 @@
 #include "fault_child.h"
 
+#include <gtest/gtest.h>
+
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
@@ -16,41 +20,103 @@
 namespace {
 
 constexpr uid_t kNobody = 65534;
+// The child's exit code when it could not set up its fault; what was
+// refused reaches the test as a failure of its own.
+constexpr int kFaultRefused = 102;
 
-bool WriteWhole(const char* path, std::string_view text)
+// The call that has just failed, on what, and the system's reason: errno is
+// read before anything else can change it.
+std::string Refusal(const char* call, std::string_view object = {})
+{
+    const int error = errno;
+    std::string text = call;
+    if (!object.empty())
+        text.append(" ").append(object);
+    return text + ": " + std::strerror(error);
+}
+
+// Empty when the whole text was written, else why not.
+std::string WriteWhole(const char* path, std::string_view text)
 {
     const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
     if (fd < 0)
-        return false;
+        return Refusal("open", path);
     const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    const std::string why = written ? std::string() : Refusal("write", path);
     ::close(fd);
-    return written;
+    return why;
 }
 
 // In the child: a mount namespace of its own in which each path is a
 // read-only bind mount of itself. A user who is not root gets it inside a
-// user namespace where it is root, mapped to itself.
-bool MountReadOnly(const std::vector<std::string>& paths)
+// user namespace where it is root, mapped to itself. Empty when it is made,
+// else what the machine refused.
+std::string MountReadOnly(const std::vector<std::string>& paths)
 {
     const uid_t uid = ::geteuid();
     const gid_t gid = ::getegid();
     if (uid == 0) {
         if (::unshare(CLONE_NEWNS) != 0)
-            return false;
-    } else if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0 || !WriteWhole("/proc/self/setgroups", "deny") ||
-               !WriteWhole("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1") ||
-               !WriteWhole("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1")) {
-        return false;
+            return Refusal("unshare of the mount namespace");
+    } else {
+        if (::unshare(CLONE_NEWUSER | CLONE_NEWNS) != 0)
+            return Refusal("unshare of the user and mount namespaces");
+        std::string why = WriteWhole("/proc/self/setgroups", "deny");
+        if (why.empty())
+            why = WriteWhole("/proc/self/uid_map", std::to_string(uid) + " " + std::to_string(uid) + " 1");
+        if (why.empty())
+            why = WriteWhole("/proc/self/gid_map", std::to_string(gid) + " " + std::to_string(gid) + " 1");
+        if (!why.empty())
+            return why;
     }
     // Nothing mounted here reaches the namespace the test runs in.
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
-        return false;
+        return Refusal("private mount", "/");
     for (const std::string& path : paths) {
-        if (::mount(path.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0 ||
-            ::mount(nullptr, path.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
-            return false;
+        if (::mount(path.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0)
+            return Refusal("bind mount", path);
+        if (::mount(nullptr, path.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
+            return Refusal("read-only remount", path);
     }
-    return true;
+    return {};
+}
+
+// In the child: the fault set up, or what the machine refused.
+std::string SetUpFault(const ChildFault& fault, bool dropsToNobody, const char* runtimeFolder)
+{
+    if (fault.fileSizeLimit) {
+        std::signal(SIGXFSZ, SIG_IGN);
+        const rlimit limit{static_cast<rlim_t>(*fault.fileSizeLimit), static_cast<rlim_t>(*fault.fileSizeLimit)};
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
+            return Refusal("setrlimit of the file size");
+    }
+    if (!fault.readOnly.empty())
+        if (std::string why = MountReadOnly(fault.readOnly); !why.empty())
+            return why;
+    if (dropsToNobody) {
+        if (::setenv("XDG_RUNTIME_DIR", runtimeFolder, 1) != 0)
+            return Refusal("setenv", "XDG_RUNTIME_DIR");
+        if (::setgid(kNobody) != 0)
+            return Refusal("setgid", "nobody");
+        if (::setuid(kNobody) != 0)
+            return Refusal("setuid", "nobody");
+    }
+    return {};
+}
+
+// Everything written to the pipe until its write ends are closed.
+std::string ReadAll(int fd)
+{
+    std::string text;
+    char chunk[512];
+    for (;;) {
+        const ssize_t got = ::read(fd, chunk, sizeof chunk);
+        if (got < 0 && errno == EINTR)
+            continue;
+        if (got <= 0)
+            return text;
+        text.append(chunk, static_cast<size_t>(got));
+    }
 }
 
 // The runtime folder of a child run as the unprivileged user. A Qt program it
@@ -62,9 +128,10 @@ public:
     UnprivilegedRuntime()
     {
         std::string pattern = (std::filesystem::temp_directory_path() / "pelmo-runtime-XXXXXX").string();
-        if (::mkdtemp(pattern.data()) != nullptr)
-            path_ = pattern;
-        ready_ = !path_.empty() && ::chown(path_.c_str(), kNobody, kNobody) == 0;
+        if (::mkdtemp(pattern.data()) == nullptr)
+            refused_ = Refusal("mkdtemp", pattern);
+        else if (path_ = pattern; ::chown(path_.c_str(), kNobody, kNobody) != 0)
+            refused_ = Refusal("chown to nobody", path_);
     }
     ~UnprivilegedRuntime()
     {
@@ -75,12 +142,14 @@ public:
     UnprivilegedRuntime(const UnprivilegedRuntime&) = delete;
     UnprivilegedRuntime& operator=(const UnprivilegedRuntime&) = delete;
 
-    bool Ready() const { return ready_; }
+    bool Ready() const { return refused_.empty(); }
+    // Why it is not ready.
+    const std::string& Refused() const { return refused_; }
     const char* Path() const { return path_.c_str(); }
 
 private:
     std::string path_;
-    bool ready_ = false;
+    std::string refused_;
 };
 
 } // namespace
@@ -89,27 +158,44 @@ int RunInChild(const ChildFault& fault, const std::function<int()>& body)
 {
     const bool dropsToNobody = fault.unprivileged && ::geteuid() == 0;
     std::optional<UnprivilegedRuntime> runtime;
-    if (dropsToNobody && !runtime.emplace().Ready())
+    if (dropsToNobody && !runtime.emplace().Ready()) {
+        ADD_FAILURE() << "RunInChild: no runtime folder for the unprivileged user: " << runtime->Refused();
         return -1;
+    }
+    // The child tells through it what the machine refused.
+    int refusal[2];
+    if (::pipe2(refusal, O_CLOEXEC) != 0) {
+        const std::string why = Refusal("pipe2");
+        ADD_FAILURE() << "RunInChild: " << why;
+        return -1;
+    }
     const pid_t pid = ::fork();
-    if (pid < 0)
+    if (pid < 0) {
+        const std::string why = Refusal("fork");
+        ADD_FAILURE() << "RunInChild: " << why;
+        ::close(refusal[0]);
+        ::close(refusal[1]);
         return -1;
+    }
     if (pid == 0) {
-        if (fault.fileSizeLimit) {
-            std::signal(SIGXFSZ, SIG_IGN);
-            const rlimit limit{static_cast<rlim_t>(*fault.fileSizeLimit), static_cast<rlim_t>(*fault.fileSizeLimit)};
-            if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
-                ::_exit(100);
+        ::close(refusal[0]);
+        if (const std::string why = SetUpFault(fault, dropsToNobody, runtime ? runtime->Path() : nullptr);
+            !why.empty()) {
+            [[maybe_unused]] const ssize_t told = ::write(refusal[1], why.data(), why.size());
+            ::_exit(kFaultRefused);
         }
-        if (!fault.readOnly.empty() && !MountReadOnly(fault.readOnly))
-            ::_exit(102);
-        if (dropsToNobody && (::setenv("XDG_RUNTIME_DIR", runtime->Path(), 1) != 0 || ::setgid(kNobody) != 0 ||
-                              ::setuid(kNobody) != 0))
-            ::_exit(101);
+        ::close(refusal[1]);
         ::_exit(body());
     }
+    ::close(refusal[1]);
+    // Until the child has set up its fault: it closes the pipe then.
+    const std::string refused = ReadAll(refusal[0]);
+    ::close(refusal[0]);
     int status = 0;
-    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status))
+    const bool ended = ::waitpid(pid, &status, 0) == pid;
+    if (!refused.empty())
+        ADD_FAILURE() << "RunInChild: the child could not set up its fault: " << refused;
+    if (!ended || !WIFEXITED(status))
         return -1;
     return WEXITSTATUS(status);
 }

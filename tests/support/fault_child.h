@@ -9,7 +9,9 @@
 
 // Runs a piece of the program in a forked child under an injected fault and
 // gives back its exit code (or -1 when it did not exit normally). The child
-// writes only what the test then checks on disk.
+// writes only what the test then checks on disk. A fault the machine will not
+// set up (a namespace, a mount, the limit, the unprivileged user) fails the
+// test, naming the call refused and the system's reason.
 struct ChildFault {
     // The largest file the child may write, in bytes: a write past it fails
     // with EFBIG as on a full disk, for root too.
