@@ -274,9 +274,10 @@ QString ReportNotClosedNote(const QString& reportPath, TextFileWriter::AtName he
 QStringList ImportAgainCauses(const LogWriteBatch& batch, const ImportTotals& totals)
 {
     QStringList causes;
-    if (batch.Stopped() == LockWait::Stop::UserGaveUp)
+    const LockWait::Stop stop = batch.Stopped();
+    if (stop == LockWait::Stop::UserGaveUp)
         causes.append(QStringLiteral("Il database era in uso da un altro programma e l'attesa è stata annullata"));
-    else if (batch.Stopped() == LockWait::Stop::ProgramEnd)
+    else if (stop == LockWait::Stop::ProgramEnd)
         causes.append(QStringLiteral("Il programma è stato chiuso durante l'importazione"));
     else if (!batch.Refusal().isEmpty())
         causes.append(QStringLiteral("Il database ha rifiutato la scrittura (") + batch.Refusal() + u')');

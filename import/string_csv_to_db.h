@@ -13,6 +13,6 @@
 // for any other failure to store it, "intestazione", a refusal with its
 // reason, or the line's text (LoggerLineText). RecordingIndex is the position
 // of the record within its recording; counting and resetting it is the
-// caller's work. Gives the kind of
-// line: a line that merely reads like a status is no record or recording.
+// caller's work. Gives the kind of line: a line that merely reads like a
+// status is no record or recording.
 LoggerLineKind StringCSV_to_DB(std::string_view line, QString& status, float RecordingIndex);

@@ -1,3 +1,4 @@
+#include "core/db_test_support.h"
 #include "install/bash_lines.h"
 #include "install/user_files.h"
 #include "support/readme_section.h"
@@ -12,8 +13,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sqlite3.h>
-
 #include <sys/resource.h>
 
 #include <csignal>
@@ -26,18 +25,6 @@ namespace {
 const QString kArchivePlaceholder = QStringLiteral("~/pelmoravin-<date>-<time>.tar.gz");
 // The database the README's sqlite3 lines copy, in the application folder.
 const QString kCopiedDatabase = QStringLiteral("DATA/AB123CD_ 2026.mdb");
-
-// Runs the statements on the database; SQLite's message when that failed.
-QString Sql(const QString& database, const char* statements)
-{
-    sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(database.toUtf8().constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
-    if (rc == SQLITE_OK)
-        rc = sqlite3_exec(db, statements, nullptr, nullptr, nullptr);
-    const QString error = rc == SQLITE_OK ? QString() : QString::fromUtf8(sqlite3_errmsg(db));
-    sqlite3_close(db);
-    return error;
-}
 
 // The rows of Logs, in order, as text.
 QString LogRows(const QString& database)
@@ -160,12 +147,10 @@ protected:
             ASSERT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate)) << qPrintable(path);
             ASSERT_EQ(f.write(bytes), bytes.size());
         }
-        const QString database = app + u'/' + kCopiedDatabase;
-        ASSERT_TRUE(QFile::copy(app + QStringLiteral("/DB/proto97.mdb"), database));
-        ASSERT_EQ(Sql(database, "WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
-                                "INSERT INTO Logs (TimeDate, TimeDateLH, DatoPT, Dato0) "
-                                "SELECT 3600000000 + i, 3600000000 + i, i, i % 100 FROM n"),
-                  QString());
+        ExecSql(CopyTemplate(app, QStringLiteral("DB/proto97.mdb"), kCopiedDatabase),
+                QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 1 UNION ALL SELECT i + 1 FROM n WHERE i < 2000) "
+                               "INSERT INTO Logs (TimeDate, TimeDateLH, DatoPT, Dato0) "
+                               "SELECT 3600000000 + i, 3600000000 + i, i, i % 100 FROM n"));
     }
 
     // The backup line run on `app`; the name of the one archive it left in
