@@ -2,6 +2,7 @@
 
 #include "core/conversions.h"
 
+#include <algorithm>
 #include <limits>
 
 int CursorSample(double px, int scalaX) { return static_cast<int>(RoundHalfEven((px - 9) * scalaX)); }
@@ -66,7 +67,10 @@ ViewStep ReplayStep(const GraphView& view)
 
 int16_t StartWithoutFlip(const BlockFlip& flip) { return flip.forward ? kLastStartInBlock : 0; }
 
-int16_t BlockOfPosition(int64_t position)
+RowView ViewOfRow(int64_t row)
 {
-    return static_cast<int16_t>(RoundHalfEven(static_cast<double>(position) / kBlockRows));
+    row = std::max<int64_t>(row, 0);
+    const int64_t block = std::min<int64_t>(row / kBlockRows, kLastBlockIndex);
+    const auto windowStart = static_cast<int16_t>(std::min<int64_t>(row - block * kBlockRows, kBlockRows - 1));
+    return {static_cast<int16_t>(block), static_cast<double>(block) * kBlockRows, windowStart};
 }

@@ -6,8 +6,9 @@
 #include <optional>
 
 // Where the graph's view stands in the vehicle's recording. Between events
-// WindowStart is 0 to 7198, or 7200 right after a flip back, so the view
-// (720 * ScalaX samples from it) stays within the sample tables.
+// WindowStart is 0 to 7199 (7199 only where a jump put a record there), or
+// 7200 right after a flip back, so the view (720 * ScalaX samples from it)
+// stays within the sample tables.
 struct GraphView {
     int16_t ScalaX = 0;        // samples per pixel column, 1 to 10
     int16_t WindowStart = 0;   // first visible sample of the loaded block
@@ -56,6 +57,13 @@ ViewStep ReplayStep(const GraphView& view);
 // Where the view stays when the flip cannot load: at the edge of its block.
 int16_t StartWithoutFlip(const BlockFlip& flip);
 
-// The block number of a record found at a 1-based position: position / 7200,
-// halves to even.
-int16_t BlockOfPosition(int64_t position);
+// Where the view stands to show a record at its left edge: the block that
+// holds the record's 0-based row, loaded from the block's first row, and the
+// record's place in it. Flips on from there then cross the block edges as
+// anywhere else in the recording, and the block is the one the view shows.
+struct RowView {
+    int16_t blockIndex;
+    double startRow; // blockIndex * 7200
+    int16_t windowStart;
+};
+RowView ViewOfRow(int64_t row);

@@ -299,11 +299,16 @@ void PelmoraGraph::Cmb_Targa_Click()
     if (!found)
         return;
     const QString path = *found;
-    const std::optional<int16_t> loaded = LoadSamplesFrom(path, 1);
+    // A vehicle newly chosen shows from its first record, in block 0, so
+    // dragging forward from there reaches each record in turn and the block
+    // number is that of the rows shown, whatever the view held before.
+    const RowView first = ViewOfRow(0);
+    const std::optional<int16_t> loaded = LoadSamplesFrom(path, first.startRow);
     if (!loaded)
         return;
     Txt_NomeDBGraph->setText(path);
     CmdOpenDBGraph = path;
+    ShowFrom(first);
     const int16_t read = *loaded;
     // The tables still hold the vehicle shown before: under this vehicle's
     // name they would mislead.
@@ -343,13 +348,21 @@ void PelmoraGraph::Cmd_carica_Click()
         ShowMessage(QStringLiteral("Nessun dato registrato il ") + DateTimeText(at), MsgIcon::Exclamation);
         return;
     }
-    // The block starts with the record after the one found; the search's
-    // table serves the load, so the database is opened once.
-    const int64_t position = logs.AbsolutePosition();
-    LoadGraphSamples(logs, static_cast<double>(position), Samples);
+    // The view shows the record found at its left edge, at the zoom in
+    // force, within the block that holds it; the search's table serves the
+    // load, so the database is opened once.
+    const RowView found = ViewOfRow(logs.AbsolutePosition() - 1);
+    LoadGraphSamples(logs, found.startRow, Samples);
     CloseLogTable();
-    View.BlockIndex = BlockOfPosition(position);
+    ShowFrom(found);
     Disegna_Grafici_Selezionati();
+}
+
+void PelmoraGraph::ShowFrom(const RowView& at)
+{
+    View.BlockIndex = at.blockIndex;
+    View.BlockStartRow = at.startRow;
+    View.WindowStart = at.windowStart;
 }
 
 void PelmoraGraph::Cmd_Play_Click()

@@ -58,6 +58,8 @@ public:
     // closes it again: the count of records read, or nothing when it cannot
     // be opened.
     std::optional<int16_t> LoadSamplesFrom(const QString& path, double startRow);
+    // Puts the view where a load from at.startRow shows the row asked for.
+    void ShowFrom(const RowView& at);
     // The full redraw: the bare picture, the time labels, the red marks and
     // the curves of the checked channels.
     void Disegna_Grafici_Selezionati();

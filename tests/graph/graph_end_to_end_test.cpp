@@ -43,12 +43,12 @@ TEST_F(GraphEndToEndTest, GeneratedLoggerFilesImportedThenShownGiveTheirSamples)
     PickFromList(w.Cmb_Targa, plate);
     ASSERT_TRUE(messages.empty()) << qPrintable(MessageTexts().join('\n'));
 
-    // The plate loads from the second record.
-    const int count = std::min<int>(static_cast<int>(samples.size()) - 1, kBlockSampleLimit);
+    // The plate loads from the first record.
+    const int count = std::min<int>(static_cast<int>(samples.size()), kBlockSampleLimit);
     ASSERT_EQ(w.Samples.SampleCount, count);
     int noSpeed = 0;
     for (int k = 0; k < count; ++k) {
-        const LoggerSample& s = samples[k + 1];
+        const LoggerSample& s = samples[k];
         ASSERT_EQ(w.Samples.SampleTimes[k], DateTimeText(s.time)) << k;
         const double tank = s.values[kTankLevel];
         ASSERT_EQ(w.Samples.Values[kC1][k], tank == 26214 ? -1 : RoundHalfEven(static_cast<float>(tank))) << k;
@@ -65,7 +65,7 @@ TEST_F(GraphEndToEndTest, GeneratedLoggerFilesImportedThenShownGiveTheirSamples)
     QTest::mousePress(w.Img_CRT, Qt::LeftButton, Qt::NoModifier, QPoint(400, 200));
     const int cursor = 1500 + (400 - 9) * 2;
     EXPECT_EQ(w.Channels[kC3].Txt_punt->text(), PlainNumberText(w.Samples.Values[kC3][cursor]));
-    EXPECT_EQ(w.Txt_punt_orario->text(), DateTimeText(samples[cursor + 1].time) + "- el 0");
+    EXPECT_EQ(w.Txt_punt_orario->text(), DateTimeText(samples[cursor].time) + "- el 0");
     if (const QString shot = qEnvironmentVariable("PELMO_SCREENSHOT"); !shot.isEmpty())
         w.grab().save(shot);
 }

@@ -128,14 +128,25 @@ TEST(GraphReplayTest, TheLastBlockNumberHoldsTheViewAtItsEdgeInsteadOfWrapping)
     EXPECT_EQ(ReplayStep(ViewAt(1, 7198, last - 1)).flip->blockIndex, last);
 }
 
-TEST(GraphJumpTest, TheBlockOfAFoundPositionRoundsHalvesToEven)
+TEST(GraphJumpTest, ARowShowsAtTheLeftEdgeOfTheBlockThatHoldsIt)
 {
-    EXPECT_EQ(BlockOfPosition(5000), 1);
-    EXPECT_EQ(BlockOfPosition(3600), 0);
-    EXPECT_EQ(BlockOfPosition(10800), 2);
-    EXPECT_EQ(BlockOfPosition(18000), 2);
-    EXPECT_EQ(BlockOfPosition(40000), 6);
-    EXPECT_EQ(BlockOfPosition(31536000), 4380);
+    struct Case {
+        int64_t row;
+        int16_t blockIndex;
+        int16_t windowStart;
+    };
+    const Case cases[] = {
+        {0, 0, 0},          {4999, 0, 4999},       {7199, 0, 7199},           {7200, 1, 0},
+        {10799, 1, 3599},   {14399, 1, 7199},      {31535999, 4379, 7199},
+        // Past the last block number the view holds in that block.
+        {235929599, 32767, 7199}, {300000000, 32767, 7199}, {-5, 0, 0},
+    };
+    for (const Case& c : cases) {
+        const RowView view = ViewOfRow(c.row);
+        EXPECT_EQ(view.blockIndex, c.blockIndex) << c.row;
+        EXPECT_EQ(view.startRow, static_cast<double>(c.blockIndex) * kBlockRows) << c.row;
+        EXPECT_EQ(view.windowStart, c.windowStart) << c.row;
+    }
 }
 
 } // namespace

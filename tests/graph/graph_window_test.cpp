@@ -8,6 +8,7 @@
 #include "graph/graph_pictures.h"
 #include "graph/pelmora_graph.h"
 
+#include "core/conversions.h"
 #include "core/ui/busy_guard.h"
 #include "core/store/log_table.h"
 #include "core/ui/pelmoravin_main.h"
@@ -55,6 +56,13 @@ protected:
         return w;
     }
     static void ChoosePlate(PelmoraGraph& w, const QString& plate) { PickFromList(w.Cmb_Targa, plate); }
+    // Closed with its button and shown again, its old controls gone.
+    PelmoraGraph& CloseAndOpen(PelmoraGraph& w)
+    {
+        Click(w.Cmd_Close);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        return Open();
+    }
     static void Click(QAbstractButton* button) { QTest::mouseClick(button, Qt::LeftButton); }
     static void ClickTimes(QAbstractButton* button, int times)
     {
@@ -181,24 +189,29 @@ TEST_F(GraphWindowTest, AMissingDatabaseIsToldAndChangesNothing)
     EXPECT_TRUE(Trace().isEmpty());
 }
 
-TEST_F(GraphWindowTest, ChoosingAPlateLoadsFromTheSecondRecordAndDraws)
+TEST_F(GraphWindowTest, ChoosingAPlateShowsItsFirstRecordsAndDraws)
 {
     auto records = GraphRecords(kDay, 20000, [](int) { return GraphRow{50, 800, 30, 0}; });
-    records[101].Dato5 = -1; // sample 100, marked at x 132
+    records[100].Dato5 = -1; // sample 100, marked at x 132
     RegisterVehicles({kPlate});
     dbPath = WriteVehicleDatabase(kPlate, records);
     PelmoraGraph& w = Open();
+    // Where another vehicle's view stood.
+    w.View.WindowStart = 300;
     w.View.BlockIndex = 3;
+    w.View.BlockStartRow = 21600;
     ChoosePlate(w, kPlate);
     EXPECT_TRUE(messages.empty());
     EXPECT_EQ(w.Txt_NomeDBGraph->text(), dbPath);
     EXPECT_EQ(w.CmdOpenDBGraph, dbPath);
     EXPECT_EQ(w.Samples.SampleCount, 14399);
-    EXPECT_EQ(w.Samples.SampleTimes[0], DateTimeText(RecordTime(1)));
-    EXPECT_EQ(w.View.BlockIndex, 3);
-    EXPECT_EQ(w.LblXmin->text(), DateTimeText(RecordTime(1)));
-    EXPECT_EQ(w.LblXmed->text(), DateTimeText(RecordTime(361)));
-    EXPECT_EQ(w.LblXmax->text(), DateTimeText(RecordTime(721)));
+    EXPECT_EQ(w.Samples.SampleTimes[0], DateTimeText(RecordTime(0)));
+    EXPECT_EQ(w.View.WindowStart, 0);
+    EXPECT_EQ(w.View.BlockIndex, 0);
+    EXPECT_EQ(w.View.BlockStartRow, 0);
+    EXPECT_EQ(w.LblXmin->text(), DateTimeText(RecordTime(0)));
+    EXPECT_EQ(w.LblXmed->text(), DateTimeText(RecordTime(360)));
+    EXPECT_EQ(w.LblXmax->text(), DateTimeText(RecordTime(720)));
     EXPECT_EQ(Trace(), (QStringList{"Start redpen", " 1"}));
 
     // Level 50 * 4, (800 - 400) / 8 and speed 30 * 4 over their heights.
@@ -209,6 +222,33 @@ TEST_F(GraphWindowTest, ChoosingAPlateLoadsFromTheSecondRecordAndDraws)
     EXPECT_EQ(Screen(w, 132, 0), kRed);
     EXPECT_NE(Screen(w, 133, 100), kRed);
     EXPECT_EQ(Screen(w, 300, 120), kBlack);
+}
+
+TEST_F(GraphWindowTest, DraggingOnFromAPlateChoiceReachesEveryRecordInOrder)
+{
+    PelmoraGraph& w = OpenWith(GraphRecords(kDay, 20000, Numbered));
+    // Zoom 10: a drag of 72 pixels to the left shows the next 720 samples, so
+    // each view starts where the one before it ended, across the block edge.
+    ClickTimes(w.Cmdpiu_x, 9);
+    Press(w, 700);
+    for (int step = 1; step <= 14; ++step) {
+        Move(w, 700 - 72 * step);
+        ASSERT_EQ(w.LblXmin->text(), DateTimeText(RecordTime(720 * step))) << step;
+    }
+    EXPECT_EQ(w.View.BlockIndex, 1);
+
+    // Chosen again after the drag, and after a close, the vehicle shows from
+    // its first record.
+    for (int round = 0; round < 2; ++round) {
+        ChoosePlate(w, kPlate);
+        EXPECT_EQ(w.View.WindowStart, 0) << round;
+        EXPECT_EQ(w.View.BlockIndex, 0) << round;
+        EXPECT_EQ(w.LblXmin->text(), DateTimeText(RecordTime(0))) << round;
+        Press(w, 300);
+        Move(w, 100);
+        ASSERT_EQ(w.View.WindowStart, 200 * w.View.ScalaX);
+        CloseAndOpen(w);
+    }
 }
 
 TEST_F(GraphWindowTest, ChannelBoxesShowAndHideCurvesAndLeaveTheAxis)
@@ -231,19 +271,19 @@ TEST_F(GraphWindowTest, ChannelBoxesShowAndHideCurvesAndLeaveTheAxis)
     const int before = static_cast<int>(Trace().size());
     Click(w.Cmdpiu_x);
     EXPECT_EQ(Trace().size(), before + 2);
-    EXPECT_EQ(w.LblXmin->text(), DateTimeText(RecordTime(1)));
+    EXPECT_EQ(w.LblXmin->text(), DateTimeText(RecordTime(0)));
     EXPECT_NE(Screen(w, 300, 200), kYellow);
 }
 
 TEST_F(GraphWindowTest, APressReadsTheSampleUnderThePointer)
 {
     PelmoraGraph& w = OpenWith(GraphRecords(kDay, 2000, Numbered));
-    Press(w, 50); // k 41: sample 41, record 42
-    EXPECT_EQ(w.Channels[kC1].Txt_punt->text(), "42");
+    Press(w, 50); // k 41: sample 41, record 41
+    EXPECT_EQ(w.Channels[kC1].Txt_punt->text(), "41");
     EXPECT_EQ(w.Channels[kC2].Txt_punt->text(), "800");
     EXPECT_EQ(w.Channels[kC3].Txt_punt->text(), "30");
     EXPECT_EQ(w.Channels[kC4].Txt_punt->text(), "0"); // unchecked: kept
-    EXPECT_EQ(w.Txt_punt_orario->text(), DateTimeText(RecordTime(42)) + "- el 0");
+    EXPECT_EQ(w.Txt_punt_orario->text(), DateTimeText(RecordTime(41)) + "- el 0");
     EXPECT_EQ(w.View.CursorX, 50);
     EXPECT_EQ(Screen(w, 72, 10), kWhite);
     EXPECT_EQ(w.Img_CRT->cursor().shape(), Qt::SizeHorCursor);
@@ -254,14 +294,14 @@ TEST_F(GraphWindowTest, APressReadsTheSampleUnderThePointer)
     // takes the old line away.
     for (int px : {9, 729}) {
         Press(w, px, Qt::RightButton);
-        EXPECT_EQ(w.Channels[kC1].Txt_punt->text(), "42") << px;
+        EXPECT_EQ(w.Channels[kC1].Txt_punt->text(), "41") << px;
         EXPECT_EQ(Screen(w, 72, 10), kBlack);
         EXPECT_EQ(w.Img_CRT->cursor().shape(), Qt::SizeHorCursor);
     }
     Press(w, 10);
-    EXPECT_EQ(w.Channels[kC1].Txt_punt->text(), "2");
+    EXPECT_EQ(w.Channels[kC1].Txt_punt->text(), "1");
     Press(w, 728);
-    EXPECT_EQ(w.Channels[kC1].Txt_punt->text(), "20"); // sample 719, record 720
+    EXPECT_EQ(w.Channels[kC1].Txt_punt->text(), "19"); // sample 719, record 719
 }
 
 TEST_F(GraphWindowTest, DraggingScrollsAndFlipsBetweenBlocks)
@@ -390,24 +430,66 @@ TEST_F(GraphWindowTest, ClosingKeepsTheSamplesAndPositionButNotTheViewSettingsOr
     EXPECT_EQ(MessageTexts(), QStringList{"Non hai selezionato il mezzo da analizzare"});
 }
 
-TEST_F(GraphWindowTest, JumpLoadsFromTheRecordAfterTheOneFound)
+TEST_F(GraphWindowTest, AJumpShowsTheTimeAskedForAtTheLeftEdgeWhateverWasDragged)
 {
-    // Record 4999 (position 5000) stands at 08:00:00.
-    const DateTime start = At(2013, 6, 17, 8, 0, 0).AddSeconds(-4999);
-    auto records = GraphRecords(start, 12000, Numbered);
-    PelmoraGraph& w = OpenWith(records);
-    w.View.WindowStart = 100;
+    // Record 7199 stands at 08:00:00, the last second of block 0.
+    const DateTime start = At(2013, 6, 17, 8, 0, 0).AddSeconds(-7199);
+    PelmoraGraph& w = OpenWith(GraphRecords(start, 20000, Numbered));
+    struct Case {
+        int dragged; // pixels to the left before the jump
+        int zoomClicks;
+        const char* hour;
+        const char* minute;
+        int row;
+    };
+    const Case cases[] = {
+        {400, 0, "9", "0", 10799}, {200, 0, "9", "0", 10799}, {0, 0, "06", "01", 59},
+        {300, 2, "8", "00", 7199}, {50, 9, "8", "1", 7259},   {100, 4, "10", "30", 16199},
+    };
+    for (const Case& c : cases) {
+        ChoosePlate(w, kPlate);
+        ClickTimes(w.Cmdpiu_x, c.zoomClicks);
+        Press(w, 500);
+        Move(w, 500 - c.dragged);
+        w.Txt_DisplayStartH->setText(c.hour);
+        w.Txt_DisplayStartMin->setText(c.minute);
+        w.DTP_DisplayStartDate->setDate(QDate(2013, 6, 17));
+        Click(w.Cmd_carica);
+        EXPECT_TRUE(messages.empty()) << c.row;
+        const RowView at = ViewOfRow(c.row);
+        const QString asked = DateTimeText(start.AddSeconds(c.row));
+        EXPECT_EQ(w.LblXmin->text(), asked) << c.row;
+        EXPECT_EQ(w.Samples.SampleTimes[w.View.WindowStart], asked) << c.row;
+        EXPECT_EQ(w.View.BlockIndex, at.blockIndex) << c.row;
+        EXPECT_EQ(w.View.BlockStartRow, at.startRow) << c.row;
+        // The read-out names the block the view shows.
+        Press(w, 10);
+        EXPECT_EQ(w.Txt_punt_orario->text(),
+                  DateTimeText(start.AddSeconds(c.row + w.View.ScalaX)) + "- el " + PlainNumberText(at.startRow))
+            << c.row;
+        CloseAndOpen(w);
+    }
+
+    // From 08:00:00, the last second of block 0, a drag pixel by pixel
+    // crosses into block 1 with the seconds running on.
+    ChoosePlate(w, kPlate);
     w.Txt_DisplayStartH->setText("8");
     w.Txt_DisplayStartMin->setText("0");
     w.DTP_DisplayStartDate->setDate(QDate(2013, 6, 17));
     Click(w.Cmd_carica);
-    EXPECT_TRUE(messages.empty());
-    EXPECT_EQ(w.Samples.SampleTimes[0], "17/06/2013 08:00:01");
-    EXPECT_EQ(w.Samples.SampleCount, 7000);
+    ASSERT_EQ(w.View.BlockIndex, 0);
+    Press(w, 400);
+    QStringList shown;
+    for (int px = 399; px >= 390; --px) {
+        Move(w, px);
+        shown << w.LblXmin->text();
+    }
     EXPECT_EQ(w.View.BlockIndex, 1);
-    EXPECT_EQ(w.View.WindowStart, 100);
-    EXPECT_EQ(w.View.BlockStartRow, 0);
-    EXPECT_EQ(w.LblXmin->text(), "17/06/2013 08:01:41");
+    QStringList running;
+    for (int second = 1; second <= 10; ++second)
+        running << DateTimeText(start.AddSeconds(7199 + second));
+    EXPECT_EQ(shown, running);
+    messages.clear();
 
     struct Refusal {
         const char* hour;
@@ -434,25 +516,31 @@ TEST_F(GraphWindowTest, JumpLoadsFromTheRecordAfterTheOneFound)
     EXPECT_EQ(LogsRecordset, nullptr);
 }
 
-TEST_F(GraphWindowTest, APlateWithoutSamplesShowsAnEmptyViewUnderItsOwnName)
+TEST_F(GraphWindowTest, APlateWithoutRecordsShowsAnEmptyViewUnderItsOwnName)
 {
     RegisterVehicles({"EMPTY01", "ONEREC1"});
     const QString emptyPath = WriteVehicleDatabase("EMPTY01", {});
     const QString oneRecordPath = WriteVehicleDatabase("ONEREC1", GraphRecords(kDay, 1, Numbered));
     PelmoraGraph& w = OpenWith(GraphRecords(kDay, 500, Numbered));
-    ASSERT_EQ(w.Samples.SampleCount, 499);
+    ASSERT_EQ(w.Samples.SampleCount, 500);
 
-    for (const auto& [plate, path] : {std::pair{"EMPTY01", emptyPath}, std::pair{"ONEREC1", oneRecordPath}}) {
-        messages.clear();
-        ChoosePlate(w, plate);
-        EXPECT_EQ(w.Samples.SampleCount, 0);
-        EXPECT_EQ(w.CmdOpenDBGraph, path);
-        EXPECT_EQ(w.Txt_NomeDBGraph->text(), path);
-        EXPECT_EQ(w.Samples.SampleTimes[0], "");
-        EXPECT_EQ(w.Samples.Values[kC2][100], 0);
-        EXPECT_EQ(MessageTexts(),
-                  QStringList{QStringLiteral("Il database del mezzo targato %1 non contiene dati da visualizzare").arg(plate)});
-    }
+    messages.clear();
+    ChoosePlate(w, "EMPTY01");
+    EXPECT_EQ(w.Samples.SampleCount, 0);
+    EXPECT_EQ(w.CmdOpenDBGraph, emptyPath);
+    EXPECT_EQ(w.Txt_NomeDBGraph->text(), emptyPath);
+    EXPECT_EQ(w.Samples.SampleTimes[0], "");
+    EXPECT_EQ(w.Samples.Values[kC2][100], 0);
+    EXPECT_EQ(MessageTexts(), QStringList{"Il database del mezzo targato EMPTY01 non contiene dati da visualizzare"});
+
+    // A single record is shown.
+    messages.clear();
+    ChoosePlate(w, "ONEREC1");
+    EXPECT_TRUE(messages.empty());
+    EXPECT_EQ(w.CmdOpenDBGraph, oneRecordPath);
+    EXPECT_EQ(w.Samples.SampleCount, 1);
+    EXPECT_EQ(w.LblXmin->text(), DateTimeText(kDay));
+    EXPECT_EQ(w.Samples.SampleTimes[1], "");
 }
 
 TEST_F(GraphWindowTest, NoDatabaseOrABusyLogTableLeavesTheViewAsItWas)
@@ -460,7 +548,7 @@ TEST_F(GraphWindowTest, NoDatabaseOrABusyLogTableLeavesTheViewAsItWas)
     RegisterVehicles({"ONEREC1"});
     WriteVehicleDatabase("ONEREC1", GraphRecords(kDay, 1, Numbered));
     PelmoraGraph& w = OpenWith(GraphRecords(kDay, 500, Numbered));
-    ASSERT_EQ(w.Samples.SampleCount, 499);
+    ASSERT_EQ(w.Samples.SampleCount, 500);
 
     messages.clear();
     {
@@ -477,7 +565,7 @@ TEST_F(GraphWindowTest, NoDatabaseOrABusyLogTableLeavesTheViewAsItWas)
     }
     EXPECT_EQ(MessageTexts(), QStringList(3, "Operazione in corso: attendere che finisca."));
     EXPECT_EQ(w.CmdOpenDBGraph, dbPath);
-    EXPECT_EQ(w.Samples.SampleCount, 499);
+    EXPECT_EQ(w.Samples.SampleCount, 500);
 
     Click(w.Cmd_Close);
     Open();
@@ -494,7 +582,7 @@ TEST_F(GraphWindowTest, AFlipThatCannotLoadSaysWhyOnceAndTheReplayStops)
     Click(w.Cmd_Close);
     Open();
     ASSERT_TRUE(w.CmdOpenDBGraph.isEmpty());
-    ASSERT_EQ(w.Samples.SampleCount, 8999);
+    ASSERT_EQ(w.Samples.SampleCount, 9000);
     messages.clear();
 
     // The replay reaches the block's edge on the timer.
