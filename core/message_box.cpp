@@ -87,6 +87,10 @@ MsgResult ShowMessage(const QString& text, MsgIcon icon, MsgButtons buttons, con
         return Hook()({text, icon, buttons, title});
 
     QMessageBox box(ToQtIcon(icon), title, text, ToQtButtons(buttons), QApplication::activeWindow());
+    // Texts carry names from outside (folders, files, volume labels): left
+    // automatic, "<b>LOGGER" would turn the whole box into markup, its line
+    // breaks lost and a name able to show as a link.
+    box.setTextFormat(Qt::PlainText);
     if (buttons == MsgButtons::RetryCancel) {
         // Qt's own captions would be English.
         box.button(QMessageBox::Retry)->setText(QStringLiteral("Riprova"));

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QLabel>
 #include <QMessageBox>
 #include <QPushButton>
 #include <QTest>
@@ -46,6 +47,31 @@ TEST(MessageBoxTest, ABoxAskingToRetryOffersRiprovaAsTheDefaultAndAnnulla)
     EXPECT_EQ(DefaultAnswer(MsgButtons::RetryCancel), MsgResult::Retry);
     EXPECT_EQ(DefaultAnswer(MsgButtons::OkCancel), MsgResult::Ok);
     EXPECT_EQ(DefaultAnswer(MsgButtons::Ok), MsgResult::Ok);
+}
+
+TEST(MessageBoxTest, ABoxShowsItsTextAsPlainTextLineByLine)
+{
+    SetMessageHook(nullptr);
+    const QString text = QStringLiteral("Cartella <b>LOGGER</b>\n<a href=\"file:///\">x</a>\nterza riga");
+    QString shown;
+    Qt::TextFormat format = Qt::AutoText;
+    int lines = 0;
+    QTimer::singleShot(0, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        const auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"));
+        if (label) {
+            shown = label->text();
+            format = label->textFormat();
+            lines = label->sizeHint().height() / label->fontMetrics().lineSpacing();
+        }
+        QTest::keyClick(box, Qt::Key_Return);
+    });
+    EXPECT_EQ(ShowMessage(text), MsgResult::Ok);
+    EXPECT_EQ(shown, text);
+    EXPECT_EQ(format, Qt::PlainText);
+    EXPECT_EQ(lines, 3);
 }
 
 } // namespace
