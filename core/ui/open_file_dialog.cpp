@@ -2,6 +2,7 @@
 
 #include <QFileDialog>
 #include <QFileInfo>
+#include <QSettings>
 
 namespace {
 
@@ -17,7 +18,14 @@ QString ShowOpenFileDialog(QWidget* parent, const QString& startFolder, const QS
 {
     if (Hook())
         return Hook()({startFolder, fileName});
+    // The program writes only in its application folder. Qt's own dialog
+    // keeps its history in the user's settings file in the home folder when
+    // it closes, so those settings are pointed where no file can be made: a
+    // path below /dev/null is never a folder. A desktop's native dialog would
+    // note the file among the user's recent ones as well.
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("/dev/null"));
     QFileDialog dialog(parent, QString(), startFolder);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setFileMode(QFileDialog::ExistingFile);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     if (!fileName.isEmpty())

@@ -12,6 +12,7 @@
 #include <QDirIterator>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QThread>
 
 #include <csignal>
@@ -53,8 +54,17 @@ constexpr quint64 SignalBit(int signal) { return quint64{1} << (signal - 1); }
 // The program in a process of its own, as a user runs it.
 class RunningProgram {
 public:
-    RunningProgram(const QString& program, const QStringList& arguments)
+    // home: the home folder it is given, when not empty, with no XDG folder
+    // named apart from it.
+    RunningProgram(const QString& program, const QStringList& arguments, const QString& home = {})
     {
+        if (!home.isEmpty()) {
+            QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+            environment.insert(QStringLiteral("HOME"), home);
+            for (const char* name : {"XDG_CONFIG_HOME", "XDG_DATA_HOME", "XDG_CACHE_HOME", "XDG_STATE_HOME"})
+                environment.remove(QString::fromLatin1(name));
+            process_.setProcessEnvironment(environment);
+        }
         process_.start(program, arguments);
         EXPECT_TRUE(process_.waitForStarted()) << qPrintable(program);
     }
@@ -181,7 +191,8 @@ struct IdleCase {
 
 // With nothing running, or a window or dialog left open, each of the three
 // signals closes the program as Esci does: the setting changed in the run is
-// stored, and the program exits with status 0.
+// stored, and the program exits with status 0. Nothing is written in the
+// user's home folder, not even by the open-file dialog.
 TEST_F(ProgramSignalTest, EachSignalWhileIdleClosesTheProgramAsEsciDoes)
 {
     const IdleCase cases[] = {
@@ -201,13 +212,15 @@ TEST_F(ProgramSignalTest, EachSignalWhileIdleClosesTheProgramAsEsciDoes)
         QStringList steps = {"capacity=" + QString::number(capacity)};
         if (!c.openStep.isEmpty())
             steps.append(c.openStep);
-        RunningProgram program(PELMO_PROGRAM_CHILD, ChildArguments(steps));
+        const QTemporaryDir home;
+        RunningProgram program(PELMO_PROGRAM_CHILD, ChildArguments(steps), home.path());
         ASSERT_TRUE(program.WaitForLine(c.shownLine)) << qPrintable(program.Lines().join('\n'));
         EXPECT_TRUE(program.WaitForHandlers());
         EXPECT_EQ(program.EndWith({c.signal}), 0);
         const QString errors = program.Errors();
         EXPECT_TRUE(errors.contains(c.answered)) << qPrintable(errors);
         EXPECT_EQ(StoredCapacity(), capacity);
+        EXPECT_EQ(QDir(home.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
     }
 }
 
