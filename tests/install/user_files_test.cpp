@@ -368,7 +368,8 @@ TEST_F(UserFilesTest, AnApplicationFolderThatCannotBeUsedIsRefusedBeforeAnything
         bool madeByTheLine;
     };
     // Only the first names the folder from the caller's; the others name it
-    // whole, so that each fails for its own reason alone.
+    // whole, so that each fails for its own reason alone. A folder given as
+    // a whole path lies outside the test's folder.
     const Refusal refusals[] = {
         {"in the tree, from the caller's folder", "PELMO_HOME=src/pelmoravin src/scripts/run", "src/pelmoravin", false},
         {"in the build folder", "PELMO_HOME=\"$PWD/src/build/pelmoravin\" src/scripts/run", "src/build/pelmoravin", false},
@@ -379,6 +380,9 @@ TEST_F(UserFilesTest, AnApplicationFolderThatCannotBeUsedIsRefusedBeforeAnything
         {"under a file", "touch file && PELMO_HOME=\"$PWD/file/pelmoravin\" src/scripts/run", "file/pelmoravin", false},
         {"read-only", readOnly.arg("ro"), "ro", true},
         {"to be made in a read-only folder", readOnly.arg("ro/pelmoravin"), "ro/pelmoravin", false},
+        // Root passes the permission tests there, but can make no folder.
+        {"to be made where nobody can make one", "PELMO_HOME=/proc/pelmoravin src/scripts/run", "/proc/pelmoravin",
+         false},
     };
     const QString here = QFileInfo(Folder()).canonicalFilePath();
     for (const Refusal& refusal : refusals) {
@@ -386,13 +390,14 @@ TEST_F(UserFilesTest, AnApplicationFolderThatCannotBeUsedIsRefusedBeforeAnything
         const auto [code, output] = RunLine(refusal.line);
         EXPECT_GT(code, 0) << output.constData();
         // Named whole, not as the start of a path below it.
-        const QRegularExpression naming(QRegularExpression::escape(here + u'/' + refusal.folder) + "(?![/\\w])");
+        const QString folder = refusal.folder.startsWith(u'/') ? refusal.folder : here + u'/' + refusal.folder;
+        const QRegularExpression naming(QRegularExpression::escape(folder) + "(?![/\\w])");
         EXPECT_TRUE(naming.match(QString::fromUtf8(output)).hasMatch()) << output.constData();
         EXPECT_FALSE(QFileInfo::exists(Build())) << output.constData();
         if (refusal.madeByTheLine)
             EXPECT_EQ(Changes({}, AllFiles(PathIn(refusal.folder))), std::vector<std::string>{});
         else
-            EXPECT_FALSE(QFileInfo::exists(PathIn(refusal.folder)));
+            EXPECT_FALSE(QFileInfo::exists(folder));
     }
     EXPECT_EQ(Changes({}, AllFiles(Temporary())), std::vector<std::string>{});
 }
