@@ -113,6 +113,33 @@ std::string CurrentFolderOf(pid_t pid)
     return QFileInfo(QStringLiteral("/proc/%1/cwd").arg(pid)).symLinkTarget().toStdString();
 }
 
+// Clicks the main window's Chiudi as a user of the program's screen would,
+// from another client of that screen (xdotool), once the window shows: that
+// client's exit code and what it wrote.
+std::pair<int, QByteArray> ClickChiudi(pid_t program)
+{
+    QFile environ(QStringLiteral("/proc/%1/environ").arg(program));
+    if (!environ.open(QIODevice::ReadOnly))
+        return {-1, "the program's environment cannot be read"};
+    QProcessEnvironment screen = QProcessEnvironment::systemEnvironment();
+    for (const QByteArray& variable : environ.readAll().split('\0')) {
+        for (const char* name : {"DISPLAY=", "XAUTHORITY="}) {
+            if (variable.startsWith(name))
+                screen.insert(QString::fromUtf8(variable.left(variable.indexOf('='))),
+                              QString::fromUtf8(variable.mid(variable.indexOf('=') + 1)));
+        }
+    }
+    // Chiudi lies at 104, 392 in the window, 129 by 41 pixels.
+    QProcess xdotool;
+    xdotool.setProcessEnvironment(screen);
+    xdotool.setProcessChannelMode(QProcess::MergedChannels);
+    xdotool.start(QStringLiteral("xdotool"), {"search", "--sync", "--onlyvisible", "--name", "^Pelmoravin ", "mousemove",
+                                              "--window", "%1", "168", "412", "click", "1"});
+    if (!xdotool.waitForFinished(60000) || xdotool.exitStatus() != QProcess::NormalExit)
+        return {-1, "xdotool did not end: " + xdotool.readAll()};
+    return {xdotool.exitCode(), xdotool.readAll()};
+}
+
 // The processes still running whose command line names the folder.
 QStringList ProcessesNaming(const QString& folder)
 {
@@ -317,6 +344,19 @@ TEST_F(UserFilesTest, TheUsersFolderLivesOutsideTheTreesAndKeepsEveryFileThrough
     }
     EXPECT_EQ(Changes(seeded, UserFiles(Home())), std::vector<std::string>{});
     EXPECT_EQ(ReadAll(Home() + QStringLiteral("/IT.lan")), texts);
+
+    // Chiudi ends the run too, and the screen waits for whoever clicked it to
+    // let go before it goes, so no connection to it breaks.
+    {
+        QProcess run;
+        const pid_t program = StartRun(run, elsewhere, Home());
+        ASSERT_NE(program, 0);
+        const auto [code, said] = ClickChiudi(program);
+        EXPECT_EQ(code, 0) << said.constData();
+        EXPECT_EQ(said, QByteArray());
+        ExpectClosedAndTidy(run);
+        EXPECT_FALSE(lastOutput_.contains("X connection")) << lastOutput_.constData();
+    }
 
     // The shipped files deleted from the build tree come back at the next build.
     ASSERT_TRUE(QDir(Build() + QStringLiteral("/shipped")).removeRecursively());
