@@ -1,7 +1,7 @@
 #include "logger_line_text.h"
 
 #include "core/conversions.h"
-#include "core/file_name.h"
+#include "core/one_line_text.h"
 
 #include <algorithm>
 

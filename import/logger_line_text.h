@@ -9,7 +9,7 @@
 // list and messages, on one line and never able to act on whoever reads it: a
 // byte sequence that is valid UTF-8 reads as that character, and any other
 // byte as its Latin-1 character. A character that would not show as itself
-// (ShowsEscaped in core/file_name.h: a control, a line separator, a
+// (ShowsEscaped in core/one_line_text.h: a control, a line separator, a
 // bidirectional control) shows as "\xNN" for each of its bytes, as a file name
 // does, except a tab, which a line keeps. A run of more than 3 NULs, the tail
 // a logger's memory card leaves after a power cut, shows shortened as
