@@ -1,5 +1,7 @@
 #include "one_line_text.h"
 
+#include <QChar>
+
 Utf8Char Utf8CharAt(std::string_view bytes)
 {
     const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(bytes[i]); };
@@ -37,9 +39,10 @@ Utf8Char Utf8CharAt(std::string_view bytes)
 
 bool ShowsEscaped(char32_t character)
 {
+    // Unicode adds format characters from one version to the next; Qt's table
+    // knows those of the version it was built with, a list written here would not.
     return character < 0x20 || (character >= 0x7F && character < 0xA0) || character == 0x2028 ||
-           character == 0x2029 || character == 0x061C || character == 0x200E || character == 0x200F ||
-           (character >= 0x202A && character <= 0x202E) || (character >= 0x2066 && character <= 0x2069);
+           character == 0x2029 || QChar::category(character) == QChar::Other_Format;
 }
 
 QString EscapedBytes(std::string_view bytes)

@@ -10,8 +10,9 @@
 // byte sequence that is valid UTF-8 reads as that character, and any other
 // byte as its Latin-1 character. A character that would not show as itself
 // (ShowsEscaped in core/one_line_text.h: a control, a line separator, a
-// bidirectional control) shows as "\xNN" for each of its bytes, as a file name
-// does, except a tab, which a line keeps. A run of more than 3 NULs, the tail
+// format character such as a bidirectional control or a zero width space)
+// shows as "\xNN" for each of its bytes, as a file name does, except a tab,
+// which a line keeps. A run of more than 3 NULs, the tail
 // a logger's memory card leaves after a power cut, shows shortened as
 // "\x00×" and its length: "\x00×3000". At most maxChars characters of the
 // line are read, a NUL of a run counting as one, so a line cut short is never

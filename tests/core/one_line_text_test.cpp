@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <ios>
 #include <string_view>
 
 namespace {
@@ -54,6 +56,32 @@ TEST(OneLineText, Utf8CharAtReadsOnlyTheValidSequenceThatStartsTheBytes)
             EXPECT_EQ(read.character, c.character);
         }
     }
+}
+
+// The format characters (Unicode's category Cf) show nothing of their own or
+// act on the text around them: "zwsp\u200B.csv" would look like "zwsp.csv",
+// a byte-order mark or a soft hyphen would hide in a line. The characters
+// beside them show.
+TEST(OneLineText, FormatCharactersShowEscapedAndTheCharactersBesideThemShow)
+{
+    const char32_t escaped[] = {
+        0x00AD,                                                  // soft hyphen
+        0xFEFF,                                                  // byte-order mark, zero width no-break space
+        0x200B, 0x200C, 0x200D, 0x200E, 0x200F,                  // zero widths, marks of direction
+        0x2060, 0x2061, 0x2062, 0x2063, 0x2064,                  // word joiner, invisible operators
+        0x206A, 0x206B, 0x206C, 0x206D, 0x206E, 0x206F,          // deprecated format characters
+        0xFFF9, 0xFFFA, 0xFFFB,                                  // interlinear annotation
+        0xE0001, 0xE0020, 0xE0041, 0xE007F,                      // tags
+        0x061C, 0x202A, 0x202B, 0x202C, 0x202D, 0x202E, 0x2066, 0x2067, 0x2068, 0x2069, // bidirectional controls
+        0x0600, 0x06DD, 0x070F, 0x180E, 0x110BD, 0x1D173,        // other scripts' format characters
+        0x00, 0x09, 0x1F, 0x7F, 0x85, 0x9F, 0x2028, 0x2029,      // controls and separators
+    };
+    for (const char32_t character : escaped)
+        EXPECT_TRUE(ShowsEscaped(character)) << std::hex << static_cast<uint32_t>(character);
+    const char32_t shown[] = {U' ', U'~', 0xA0, 0xAC, 0xAE, 0x061B, 0x200A, 0x2010, 0x2027, 0x202F,
+                              0x205F, 0x2065, 0x2070, 0xFEFC, 0xFFFC, 0xFFFD, 0xE0100, 0x1F69A};
+    for (const char32_t character : shown)
+        EXPECT_FALSE(ShowsEscaped(character)) << std::hex << static_cast<uint32_t>(character);
 }
 
 TEST(OneLineText, EscapedBytesGivesTwoUpperCaseDigitsAByte)
