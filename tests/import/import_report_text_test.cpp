@@ -59,12 +59,13 @@ TEST_F(ImportReportTextTest, ControlBytesOfALoggerFileShowEscapedAndItsNulTailSh
                          "mid\xEF\xBB\xBF" "file\r\n"     // U+FEFF
                          "soft\xC2\xAD" "hyphen\r\n"      // U+00AD
                          "tag\xF3\xA0\x81\x81\r\n" +      // U+E0041
-                         DataLines(start.AddSeconds(5), 5) + QByteArray(3000, '\0'));
+                         QByteArray(10'000'000, '\0') + "\r\n" + DataLines(start.AddSeconds(5), 5) +
+                         QByteArray(3000, '\0'));
 
     ImportProgress progress;
     const ImportResult result = RunImport(job, progress);
     ASSERT_TRUE(result.completed);
-    EXPECT_EQ(result.fileListEntry, QString::fromUtf8(" -> \\x00×17 : file n°  1"));
+    EXPECT_EQ(result.fileListEntry, QString::fromUtf8(" -> \\x00×17… : file n°  1"));
 
     const QString reportPath = job.dataFolder + job.logDbName + ".txt";
     const QByteArray bytes = ReadBytes(reportPath);
@@ -80,8 +81,9 @@ TEST_F(ImportReportTextTest, ControlBytesOfALoggerFileShowEscapedAndItsNulTailSh
                            "del\\x7F " + path, "nel\\xC2\\x85 " + path, "stray\\x85 byte " + path,
                            "zwsp\\xE2\\x80\\x8Bhere " + path, "mid\\xEF\\xBB\\xBFfile " + path,
                            "soft\\xC2\\xADhyphen " + path, "tag\\xF3\\xA0\\x81\\x81 " + path,
+                           QString::fromUtf8("Riga troppo lunga: \\x00×80… ") + path,
                            QString::fromUtf8("\\x00×3000 ") + path, "IMPORTAZIONE ESEGUITA !",
-                           "Righe importate:  10", "Errori:  11", "", QString::fromUtf8("N° File importati :  1"),
+                           "Righe importate:  10", "Errori:  12", "", QString::fromUtf8("N° File importati :  1"),
                            " N° Viaggi rilevati :  1", " Tempo importato :  0h,  0min,  10sec"}));
 }
 

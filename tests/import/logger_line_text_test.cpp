@@ -57,9 +57,13 @@ TEST(LoggerLineText, KeepsValidUtf8ReadsOtherBytesAsLatin1AndShowsControlsEscape
         {"four NULs", "\0\0\0\0"sv, QString::fromUtf8("\\x00×4")},
         {"runs apart", "\0\0\0\0\0x\0\0y"sv, QString::fromUtf8("\\x00×5x\\x00\\x00y")},
         {"a long run", nulTail, QString::fromUtf8("\\x00×3000")},
-        {"a run cut short", nulTail, QString::fromUtf8("\\x00×17"), 17},
-        {"a run cut to three", twoThenARun, "ab\\x00\\x00\\x00", 5},
-        {"a run cut to four", twoThenARun, QString::fromUtf8("ab\\x00×4"), 6},
+        // A run cut by the length shown is marked: its count is the least it holds.
+        {"a run cut short", nulTail, QString::fromUtf8("\\x00×17…"), 17},
+        {"a run cut to three", twoThenARun, QString::fromUtf8("ab\\x00\\x00\\x00…"), 5},
+        {"a run cut to four", twoThenARun, QString::fromUtf8("ab\\x00×4…"), 6},
+        {"a run cut to one", twoThenARun, QString::fromUtf8("ab\\x00…"), 3},
+        {"a run ending at the cut", "ab\0\0\0\0c"sv, QString::fromUtf8("ab\\x00×4"), 6},
+        {"a run ending the line at the cut", "ab\0\0\0\0"sv, QString::fromUtf8("ab\\x00×4"), 6},
         {"an escaped character counts as one", "\x1B[2J", "\\x1B[", 2},
     };
     for (const Case& c : cases)
