@@ -49,7 +49,8 @@ TEST_F(ImportReportTextTest, ControlBytesOfALoggerFileShowEscapedAndItsNulTailSh
     job.files = FileNames({"LOG_1.csv"});
     job.importTime = *DateTime::FromParts(2013, 6, 17, 10, 30, 0);
     const QString path = job.importFolder + "/LOG_1.csv";
-    WriteBytes(path, "Data,Ora,ID=0001\r\nData,Ora,N Status,Linea,Livello,\r\n" + DataLines(start, 5) +
+    // Saved by an editor, with a byte-order mark before the recording's header.
+    WriteBytes(path, "\xEF\xBB\xBF" "Data,Ora,ID=0001\r\nData,Ora,N Status,Linea,Livello,\r\n" + DataLines(start, 5) +
                          "\x1B[2J clear\r\n"
                          "a\xE2\x80\xAEvsc.exe\r\n"       // U+202E
                          "del\x7F\r\n"
