@@ -4,8 +4,6 @@
 #include <QFile>
 #include <QString>
 
-#include <string_view>
-
 // A name in a folder as the file system holds it. Linux takes any bytes but
 // "/" and NUL in a name, and a logger or a drive written elsewhere may use
 // another encoding than UTF-8 (Latin-1 "caf\xE9.csv"); such a name does not
@@ -21,31 +19,10 @@ struct FileName {
     friend bool operator==(const FileName&, const FileName&) = default;
 };
 
-// The valid UTF-8 sequence that starts the bytes: its length and its
-// character. Length 0 when they start with none: a stray continuation byte,
-// an overlong form, a surrogate, a code point past U+10FFFF or a sequence cut
-// short.
-struct Utf8Char {
-    int length = 0;
-    char32_t character = 0;
-};
-Utf8Char Utf8CharAt(std::string_view bytes);
-
-// Whether a character would not show as itself on a line of a list, a report
-// or a message: a C0 control (a newline, a tab), DEL, a C1 control (U+0085
-// ends a line for some readers), U+2028 and U+2029, which a list draws as a
-// line break, and the bidirectional controls (U+061C, U+200E, U+200F, U+202A
-// to U+202E, U+2066 to U+2069), which reorder the text around them:
-// "a\u202Evsc.exe" would show as "aexe.csv". Such a character shows as
-// EscapedBytes of its bytes.
-bool ShowsEscaped(char32_t character);
-// "\xNN" for each byte: "\xC2\x85" for U+0085.
-QString EscapedBytes(std::string_view bytes);
-
 // A name or path as the user sees it, on one line and telling every name
 // apart: its UTF-8, with EscapedBytes for each byte that is no part of valid
-// UTF-8 and for the bytes of each character that ShowsEscaped, and "\\" for a
-// backslash of the name.
+// UTF-8 and for the bytes of each character that ShowsEscaped (both in
+// one_line_text.h), and "\\" for a backslash of the name.
 QString FileNameText(const QByteArray& bytes);
 // A path of the file system as the user sees it: FileNameText of its bytes.
 QString PathText(const QString& path);

@@ -3,10 +3,12 @@
 #include "core/system_error.h"
 
 #include <QDir>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QStorageInfo>
 
+#include <cctype>
 #include <cerrno>
 #include <dirent.h>
 
@@ -54,6 +56,45 @@ QByteArray NearestNameablePath(QByteArray path)
     return path;
 }
 
+// udev's links to the devices of labelled volumes, each named after its label.
+const QString kLabelLinks = QStringLiteral("/dev/disk/by-label");
+
+// The label's bytes from its link's name, where udev writes every byte that is
+// not safe in a name (a blank, a slash, a backslash, a control, a byte that is
+// no part of valid UTF-8) as "\xNN". The names are thus valid UTF-8 and
+// survive a QString.
+QByteArray LabelOfLinkName(const QByteArray& name)
+{
+    const auto isHexDigit = [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; };
+    QByteArray label;
+    for (qsizetype i = 0; i < name.size(); ++i) {
+        if (name.mid(i, 2) == "\\x" && i + 3 < name.size() && isHexDigit(name[i + 2]) && isHexDigit(name[i + 3])) {
+            label += QByteArray::fromHex(name.mid(i + 2, 2));
+            i += 3;
+        } else {
+            label += name[i];
+        }
+    }
+    return label;
+}
+
+// The label's bytes of the volume on the device; empty when no link leads to
+// the device. QStorageInfo::name() is no help: Qt 6.4 finds no label through
+// these links, and later versions decode udev's escapes to different degrees.
+QByteArray VolumeLabel(const QByteArray& device)
+{
+    const QString devicePath = QFileInfo(QFile::decodeName(device)).canonicalFilePath();
+    if (devicePath.isEmpty())
+        return {};
+    QDirIterator links(kLabelLinks, QDir::AllEntries | QDir::System | QDir::NoDotAndDotDot);
+    while (links.hasNext()) {
+        const QFileInfo link = links.nextFileInfo();
+        if (link.canonicalFilePath() == devicePath)
+            return LabelOfLinkName(QFile::encodeName(link.fileName()));
+    }
+    return {};
+}
+
 QListWidgetItem* AddFolderItem(QListWidget* list, const QString& text, const QByteArray& path, int level)
 {
     auto* item = new QListWidgetItem(QString(level * kIndentPerLevel, u' ') + text, list);
@@ -68,7 +109,7 @@ std::vector<MountedDrive> MountedDrives()
     std::vector<MountedDrive> drives;
     for (const QStorageInfo& volume : QStorageInfo::mountedVolumes()) {
         if (volume.isValid() && volume.isReady() && QFileInfo(volume.rootPath()).isDir())
-            drives.push_back({volume.rootPath(), volume.name()});
+            drives.push_back({volume.rootPath(), VolumeLabel(volume.device())});
     }
     return drives;
 }

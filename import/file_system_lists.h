@@ -13,8 +13,8 @@
 
 // A mounted volume; a removable drive appears here once it is mounted.
 struct MountedDrive {
-    QString root;  // its mount point
-    QString label; // its volume name, when it has one
+    QString root;     // its mount point
+    QByteArray label; // its volume name's bytes, when it has one: any bytes its maker wrote
 };
 std::vector<MountedDrive> MountedDrives();
 // The mount point of the volume that holds the absolute path.

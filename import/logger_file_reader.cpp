@@ -5,12 +5,15 @@
 #include "core/regular_file.h"
 
 #include <algorithm>
+#include <string_view>
+#include <utility>
 
 namespace {
 
 constexpr std::size_t kChunkBytes = std::size_t{1} << 20;
 constexpr std::size_t kMinChunkBytes = std::size_t{4} << 10;
 constexpr std::size_t kKeptBytes = kMaxLoggerLineLength + 1;
+constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
 const char* FindLineEnd(const char* begin, const char* end)
 {
@@ -40,6 +43,10 @@ bool LoggerFileReader::Fill()
         return false;
     pos_ = 0;
     end_ = static_cast<std::size_t>(read);
+    // The first read of a regular file fills the chunk unless the file is
+    // shorter, so a mark at its start is whole in it.
+    if (std::exchange(atFileStart_, false) && std::string_view(chunk_.data(), end_).starts_with(kByteOrderMark))
+        pos_ = kByteOrderMark.size();
     return true;
 }
 
@@ -54,7 +61,10 @@ std::optional<std::string_view> LoggerFileReader::NextLine()
     spanning_.clear();
     bool started = false;
     for (;;) {
-        if (pos_ == end_ && !Fill()) {
+        if (pos_ == end_) {
+            // A chunk may hold nothing past the byte-order mark.
+            if (Fill())
+                continue;
             if (started)
                 return std::string_view(spanning_);
             return std::nullopt;

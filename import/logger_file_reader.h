@@ -13,7 +13,9 @@
 // CR, CR LF or LF: the logger writes CR LF, and a file saved with LF alone
 // still reads line by line. A line longer than the log format allows is kept
 // only up to one byte past the limit, so memory stays bounded whatever the
-// file holds and the parser still sees that the line is too long.
+// file holds and the parser still sees that the line is too long. A UTF-8
+// byte-order mark that starts the file, put there by a spreadsheet or an
+// editor that saved it, is no part of its first line.
 class LoggerFileReader {
 public:
     // The path's bytes: a logger file's name need not be valid UTF-8. Anything
@@ -41,5 +43,6 @@ private:
     std::size_t end_ = 0;
     std::string spanning_; // a line that runs over the end of a chunk
     bool skipLineFeed_ = false;
+    bool atFileStart_ = true;
     bool failed_ = false;
 };

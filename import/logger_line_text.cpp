@@ -1,7 +1,7 @@
 #include "logger_line_text.h"
 
 #include "core/conversions.h"
-#include "core/file_name.h"
+#include "core/one_line_text.h"
 
 #include <algorithm>
 
@@ -10,12 +10,15 @@ namespace {
 // Fewer NULs than this show one by one.
 constexpr std::size_t kShortenedNulRun = 4;
 
-QString NulRunText(std::size_t run)
+// The NULs shown of a run; a run that goes on past them is marked, so that its
+// count reads as the least it holds.
+QString NulRunText(std::size_t shown, bool cut)
 {
     const std::string_view nul("\0", 1);
-    if (run >= kShortenedNulRun)
-        return EscapedBytes(nul) + u'×' + PlainNumberText(static_cast<int64_t>(run));
-    return EscapedBytes(nul).repeated(static_cast<qsizetype>(run));
+    const QString text = shown >= kShortenedNulRun
+                             ? EscapedBytes(nul) + u'×' + PlainNumberText(static_cast<int64_t>(shown))
+                             : EscapedBytes(nul).repeated(static_cast<qsizetype>(shown));
+    return cut ? text + u'…' : text;
 }
 
 } // namespace
@@ -25,11 +28,11 @@ QString LoggerLineText(std::string_view bytes, qsizetype maxChars)
     QString text;
     for (qsizetype chars = 0; !bytes.empty() && chars < maxChars;) {
         if (bytes.front() == '\0') {
-            const std::size_t run = std::min({bytes.find_first_not_of('\0'), bytes.size(),
-                                              static_cast<std::size_t>(maxChars - chars)});
-            text += NulRunText(run);
-            bytes.remove_prefix(run);
-            chars += static_cast<qsizetype>(run);
+            const std::size_t run = std::min(bytes.find_first_not_of('\0'), bytes.size());
+            const std::size_t shown = std::min(run, static_cast<std::size_t>(maxChars - chars));
+            text += NulRunText(shown, shown < run);
+            bytes.remove_prefix(shown);
+            chars += static_cast<qsizetype>(shown);
             continue;
         }
         Utf8Char next = Utf8CharAt(bytes);

@@ -159,9 +159,8 @@ void PelmoravinImport::FillDrives()
 {
     for (const MountedDrive& drive : MountedDrives()) {
         const QString root = PathText(drive.root);
-        const QString text = drive.label.isEmpty() || drive.label == drive.root
-                                 ? root
-                                 : root + QStringLiteral(" [") + drive.label + u']';
+        const QString text =
+            drive.label.isEmpty() ? root : root + QStringLiteral(" [") + FileNameText(drive.label) + u']';
         Drive1->addItem(text, drive.root);
     }
 }

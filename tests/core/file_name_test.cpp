@@ -50,8 +50,7 @@ TEST(FileNameText, ControlCharactersShowEscapedAndABackslashShowsDoubled)
         {"\xE2\x81\xA6\xE2\x81\xA7\xE2\x81\xA8\xE2\x81\xA9",
          "\\xE2\\x81\\xA6\\xE2\\x81\\xA7\\xE2\\x81\\xA8\\xE2\\x81\\xA9"},           // U+2066 to U+2069
         {"\xD8\x9C", "\\xD8\\x9C"},                                      // U+061C
-        {"\xE2\x80\x8D\xE2\x80\xAF\xE2\x81\xA5\xE2\x81\xAA\xD8\x9B",
-         QString::fromUtf8("\u200D\u202F\u2065\u206A\u061B")}, // U+200D, U+202F, U+2065, U+206A, U+061B
+        {"\xE2\x80\xAF\xE2\x81\xA5\xD8\x9B", QString::fromUtf8("\u202F\u2065\u061B")}, // U+202F, U+2065, U+061B
         {"caf\\xE9.csv", "caf\\\\xE9.csv"},                   // a backslash, then "xE9"
         {"caf\xE9.csv", "caf\\xE9.csv"},                       // the Latin-1 byte
         {"\\\xE9", "\\\\\\xE9"},                                 // a backslash, then the byte
@@ -61,6 +60,24 @@ TEST(FileNameText, ControlCharactersShowEscapedAndABackslashShowsDoubled)
         EXPECT_EQ(FileNameText(bytes), text) << bytes.toHex().constData();
     EXPECT_EQ(PathText(QString::fromUtf8("/dati/città/a\\b\nc.csv")), QString::fromUtf8("/dati/città/a\\\\b\\x0Ac.csv"));
     EXPECT_EQ(PathText("/media/KEY 1/LOG_1.csv"), "/media/KEY 1/LOG_1.csv");
+}
+
+// A character that shows nothing would make two names look alike:
+// "zwsp\u200B.csv" beside "zwsp.csv". The format characters show as their
+// bytes, wherever they stand in the name.
+TEST(FileNameText, InvisibleCharactersShowEscapedSoNamesThatWouldLookAlikeAreToldApart)
+{
+    const std::pair<QByteArray, QString> cases[] = {
+        {"zwsp\xE2\x80\x8B.csv", "zwsp\\xE2\\x80\\x8B.csv"},             // U+200B
+        {"\xEF\xBB\xBFLOG_1.csv", "\\xEF\\xBB\\xBFLOG_1.csv"},           // U+FEFF
+        {"LOG\xE2\x81\xA0_1.csv", "LOG\\xE2\\x81\\xA0_1.csv"},           // U+2060
+        {"LOG\xC2\xAD_1.csv", "LOG\\xC2\\xAD_1.csv"},                    // U+00AD
+        {"LOG_1.csv\xF3\xA0\x81\x81", "LOG_1.csv\\xF3\\xA0\\x81\\x81"},  // U+E0041, a tag
+        {"a\xE2\x80\x8D" "b", "a\\xE2\\x80\\x8Db"},                      // U+200D
+        {"\xE2\x81\xAA", "\\xE2\\x81\\xAA"},                             // U+206A
+    };
+    for (const auto& [bytes, text] : cases)
+        EXPECT_EQ(FileNameText(bytes), text) << bytes.toHex().constData();
 }
 
 TEST(FileNameText, APathOfANameInAFolderKeepsTheNamesBytes)

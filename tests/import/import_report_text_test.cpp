@@ -23,15 +23,14 @@ QString ControlBytes(const QByteArray& bytes)
     return found.mid(0, 5).join(", ") + (found.isEmpty() ? "" : ", " + QString::number(found.size()) + " in all");
 }
 
-// The characters that would not show as themselves or would reorder the line:
-// C1 controls, line and paragraph separators, bidirectional controls.
+// The characters that would not show as themselves, would hide in the line or
+// would reorder it: C1 controls, line and paragraph separators, and the format
+// characters, the bidirectional controls among them.
 QString HiddenCharacters(const QString& text)
 {
     QStringList found;
-    for (const QChar c : text) {
-        const char16_t u = c.unicode();
-        if ((u >= 0x80 && u <= 0x9F) || u == 0x061C || u == 0x200E || u == 0x200F || (u >= 0x2028 && u <= 0x202E) ||
-            (u >= 0x2066 && u <= 0x2069))
+    for (const char32_t u : text.toUcs4()) {
+        if ((u >= 0x80 && u <= 0x9F) || u == 0x2028 || u == 0x2029 || QChar::category(u) == QChar::Other_Format)
             found.append("U+" + QString::number(u, 16).toUpper());
     }
     return found.join(", ");
@@ -50,18 +49,24 @@ TEST_F(ImportReportTextTest, ControlBytesOfALoggerFileShowEscapedAndItsNulTailSh
     job.files = FileNames({"LOG_1.csv"});
     job.importTime = *DateTime::FromParts(2013, 6, 17, 10, 30, 0);
     const QString path = job.importFolder + "/LOG_1.csv";
-    WriteBytes(path, "Data,Ora,ID=0001\r\nData,Ora,N Status,Linea,Livello,\r\n" + DataLines(start, 5) +
+    // Saved by an editor, with a byte-order mark before the recording's header.
+    WriteBytes(path, "\xEF\xBB\xBF" "Data,Ora,ID=0001\r\nData,Ora,N Status,Linea,Livello,\r\n" + DataLines(start, 5) +
                          "\x1B[2J clear\r\n"
-                         "a\xE2\x80\xAEvsc.exe\r\n"      // U+202E
+                         "a\xE2\x80\xAEvsc.exe\r\n"       // U+202E
                          "del\x7F\r\n"
-                         "nel\xC2\x85\r\n"               // U+0085
-                         "stray\x85 byte\r\n" +          // 0x85 alone, read as Latin-1
-                         DataLines(start.AddSeconds(5), 5) + QByteArray(3000, '\0'));
+                         "nel\xC2\x85\r\n"                // U+0085
+                         "stray\x85 byte\r\n"             // 0x85 alone, read as Latin-1
+                         "zwsp\xE2\x80\x8B" "here\r\n"    // U+200B
+                         "mid\xEF\xBB\xBF" "file\r\n"     // U+FEFF
+                         "soft\xC2\xAD" "hyphen\r\n"      // U+00AD
+                         "tag\xF3\xA0\x81\x81\r\n" +      // U+E0041
+                         QByteArray(10'000'000, '\0') + "\r\n" + DataLines(start.AddSeconds(5), 5) +
+                         QByteArray(3000, '\0'));
 
     ImportProgress progress;
     const ImportResult result = RunImport(job, progress);
     ASSERT_TRUE(result.completed);
-    EXPECT_EQ(result.fileListEntry, QString::fromUtf8(" -> \\x00×17 : file n°  1"));
+    EXPECT_EQ(result.fileListEntry, QString::fromUtf8(" -> \\x00×17… : file n°  1"));
 
     const QString reportPath = job.dataFolder + job.logDbName + ".txt";
     const QByteArray bytes = ReadBytes(reportPath);
@@ -75,8 +80,11 @@ TEST_F(ImportReportTextTest, ControlBytesOfALoggerFileShowEscapedAndItsNulTailSh
     EXPECT_EQ(ReportLines(reportPath).mid(1),
               QStringList({"Prima riga " + path, "\\x1B[2J clear " + path, "a\\xE2\\x80\\xAEvsc.exe " + path,
                            "del\\x7F " + path, "nel\\xC2\\x85 " + path, "stray\\x85 byte " + path,
+                           "zwsp\\xE2\\x80\\x8Bhere " + path, "mid\\xEF\\xBB\\xBFfile " + path,
+                           "soft\\xC2\\xADhyphen " + path, "tag\\xF3\\xA0\\x81\\x81 " + path,
+                           QString::fromUtf8("Riga troppo lunga: \\x00×80… ") + path,
                            QString::fromUtf8("\\x00×3000 ") + path, "IMPORTAZIONE ESEGUITA !",
-                           "Righe importate:  10", "Errori:  7", "", QString::fromUtf8("N° File importati :  1"),
+                           "Righe importate:  10", "Errori:  12", "", QString::fromUtf8("N° File importati :  1"),
                            " N° Viaggi rilevati :  1", " Tempo importato :  0h,  0min,  10sec"}));
 }
 

@@ -231,6 +231,32 @@ TEST_F(ImportWindowTest, ANameHoldingANewlineIsOneLineInTheListsTheReportAndTheM
         EXPECT_FALSE(QString(message.text).remove("\r\n").contains(u'\n')) << qPrintable(message.text);
 }
 
+// Names that differ only by a character that shows nothing, a zero width
+// space or a word joiner, are told apart in the file and folder lists and in
+// the report.
+TEST_F(ImportWindowTest, NamesThatDifferByAnInvisibleCharacterAreToldApartInTheListsAndTheReport)
+{
+    WriteBytes(key + "/zwsp.csv", "Data,Ora,ID=1\r\n" + DataLines(First(), 2));
+    WriteBytes(key + QString::fromUtf8("/zwsp\u200B.csv"), "Data,Ora,ID=2\r\n" + DataLines(First().AddSeconds(10), 2));
+    for (const QString& name : {QStringLiteral("A"), QString::fromUtf8("A\u2060")})
+        ASSERT_TRUE(QDir().mkpath(key + '/' + name));
+
+    PelmoravinImport& w = Ready("AB123CD");
+    const QStringList files = {"zwsp.csv", "zwsp\\xE2\\x80\\x8B.csv"};
+    EXPECT_EQ(Lines(w.File), files);
+    const QStringList folderLines = Lines(w.Dir);
+    ASSERT_GE(folderLines.size(), 2);
+    EXPECT_TRUE(folderLines[folderLines.size() - 2].endsWith(" A")) << qPrintable(folderLines.join('|'));
+    EXPECT_EQ(folderLines.back(), folderLines[folderLines.size() - 2] + "\\xE2\\x81\\xA0");
+
+    QTest::mouseClick(w.Cmd_Import, Qt::LeftButton);
+    const QString archive = Archive("AB123CD", 1);
+    EXPECT_EQ(ReadLog(DbPath("AB123CD")).size(), 4u);
+    const QStringList report = ReportLines(PathIn("DATA/AB123CD_" + NumberText(DateTime::Now().Year()) + ".txt"));
+    EXPECT_EQ(report.filter("Prima riga"),
+              QStringList({"Prima riga " + archive + '/' + files[0], "Prima riga " + archive + '/' + files[1]}));
+}
+
 // A logger's folder whose own name is not valid UTF-8, or holds a control
 // that would show it reversed, shows escaped in the folder list, in its place
 // among the others, and opens from it by a double click or by Enter; its

@@ -46,6 +46,23 @@ TEST(LoggerFileReader, LinesEndAtCrCrLfOrLf)
         EXPECT_EQ(ReadLines(content), lines) << content.toPercentEncoding().constData();
 }
 
+// A spreadsheet or an editor may save a file with a UTF-8 byte-order mark
+// before its first line; anywhere else the same bytes are the line's.
+TEST(LoggerFileReader, AByteOrderMarkThatStartsTheFileIsNoPartOfItsFirstLine)
+{
+    const std::pair<QByteArray, Lines> cases[] = {
+        {"\xEF\xBB\xBF" "Data,Ora,ID=1\r\nx\r\n", {"Data,Ora,ID=1", "x"}},
+        {"\xEF\xBB\xBF", {}},
+        {"\xEF\xBB\xBF\r\n", {""}},
+        {"\xEF\xBB\xBF\xEF\xBB\xBF" "a", {"\xEF\xBB\xBF" "a"}},
+        {"a\r\n\xEF\xBB\xBF" "b", {"a", "\xEF\xBB\xBF" "b"}},
+        {" \xEF\xBB\xBF", {" \xEF\xBB\xBF"}},
+        {"\xEF\xBB" "a", {"\xEF\xBB" "a"}},
+    };
+    for (const auto& [content, lines] : cases)
+        EXPECT_EQ(ReadLines(content), lines) << content.toPercentEncoding().constData();
+}
+
 TEST(LoggerFileReader, LinesRunningOverTheReadChunksComeWhole)
 {
     constexpr qsizetype kChunk = 1 << 20;

@@ -178,6 +178,10 @@ TEST(LoggerLineParser, RefusesOverlongLinesWithTheirStart)
     const ParsedLoggerLine parsed = ParseLoggerLine(tooLong, 0);
     EXPECT_EQ(parsed.kind, LoggerLineKind::Refused);
     EXPECT_EQ(parsed.status, "Riga troppo lunga: " + QString::fromStdString(tooLong.substr(0, 80)));
+    // A memory card's tail of NULs: the reader keeps its start, the status shows
+    // the least it holds.
+    EXPECT_EQ(ParseLoggerLine(std::string(kMaxLoggerLineLength + 1, '\0'), 0).status,
+              QString::fromUtf8("Riga troppo lunga: \\x00×80…"));
 }
 
 TEST(LoggerLineParser, RecordingIndexRoundsHalfToEvenAndSaturates)

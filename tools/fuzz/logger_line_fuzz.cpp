@@ -1,9 +1,12 @@
 // Any bytes as one logger line: the parser must classify them without a
-// crash or undefined behaviour, never produce a record a field cannot hold,
-// and its fast value reading must give the very number of the full parse.
+// crash or undefined behaviour, never produce a record a field cannot hold
+// nor a status that would not show on one line, and its fast value reading
+// must give the very number of the full parse.
 
 #include "core/conversions.h"
+#include "core/one_line_text.h"
 #include "import/logger_line_parser.h"
+#include "import/logger_line_text.h"
 
 #include <cmath>
 #include <cstdint>
@@ -39,6 +42,14 @@ void CheckRecord(const LogRecord& r)
     Check(r.Dato8 <= 32767 && r.Dato9 <= 32767);
 }
 
+// Whatever the line holds, its status shows on one line of the report: no
+// character but a tab that would not show as itself.
+void CheckOneLine(const QString& status)
+{
+    for (const char32_t character : status.toUcs4())
+        Check(character == U'\t' || !ShowsEscaped(character));
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -55,7 +66,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(LoggerLineStatus(parsed, 0) == kStatusRecordSaved);
         break;
     case LoggerLineKind::Other:
-        Check(parsed.status == QString::fromLatin1(line.data(), static_cast<qsizetype>(line.size())));
+        Check(parsed.status == LoggerLineText(line));
         break;
     case LoggerLineKind::RecordingHeader:
     case LoggerLineKind::ColumnHeader:
@@ -63,6 +74,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         Check(!parsed.status.isEmpty());
         break;
     }
+    CheckOneLine(parsed.status);
 
     // Every comma-terminated piece, as the value area splits it, and the rest.
     std::string_view rest = line;
