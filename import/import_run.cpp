@@ -136,7 +136,9 @@ private:
         } else {
             if (kind != LoggerLineKind::ColumnHeader)
                 Report(status_, path);
-            if (status_ == kStatusDuplicateRecord)
+            // A line of any other kind may read "Errore record duplicato" as
+            // it stands; only a data line's status is the database's word.
+            if (kind == LoggerLineKind::DataLine && status_ == kStatusDuplicateRecord)
                 ++totals_.duplicates;
             if (kind == LoggerLineKind::RecordingHeader) {
                 recordingIndex_ = 0;

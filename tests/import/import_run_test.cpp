@@ -176,8 +176,10 @@ TEST_F(ImportRunTest, ImportingTheSameFileAgainRefusesAndReportsEveryDuplicate)
 TEST_F(ImportRunTest, LinesNotStoredAreReportedWithTheirStatusAndCounted)
 {
     // Written with LF alone, as an editor may save it.
-    // Lines that merely read like a status are reported like any other.
-    const QString path = AddFile("lf.csv", "Data,Ora,ID=7\n" + DataLine(Start()) + "\nRecord salvato\nPrima riga\nintestazione\n\n   \n" +
+    // Lines that merely read like a status are reported like any other, and
+    // counted as nothing else: no record, trip or duplicate.
+    const QString path = AddFile("lf.csv", "Data,Ora,ID=7\n" + DataLine(Start()) +
+                                               "\nRecord salvato\nPrima riga\nintestazione\nErrore record duplicato\n\n   \n" +
                                                DataLine(Start().AddSeconds(1), "0,0,0,0,0,-40000,") + "\n" +
                                                DataLine(Start().AddSeconds(2)) + "\n");
     job.files.emplace_back("vanished.csv");
@@ -185,16 +187,19 @@ TEST_F(ImportRunTest, LinesNotStoredAreReportedWithTheirStatusAndCounted)
     ASSERT_TRUE(result.completed);
     EXPECT_EQ(result.totals.records, 2);
     EXPECT_EQ(result.totals.trips, 1);
-    EXPECT_EQ(result.totals.errorLines, 8);
+    EXPECT_EQ(result.totals.errorLines, 9);
     const QStringList report = ReportLines(ReportPath());
-    EXPECT_EQ(report.mid(1, 8),
+    EXPECT_EQ(report.mid(1, 9),
               QStringList({"Prima riga " + path, "Record salvato " + path, "Prima riga " + path,
-                           "intestazione " + path, " " + path, "    " + path,
+                           "intestazione " + path, "Errore record duplicato " + path, " " + path, "    " + path,
                            "Valore fuori limite F5: " + DataLine(Start().AddSeconds(1), "0,0,0,0,0,-40000,") + " " + path,
-                           report.value(8)}));
-    EXPECT_TRUE(report.value(8).startsWith("File non leggibile: ")) << qPrintable(report.value(8));
-    EXPECT_TRUE(report.value(8).endsWith(" " + job.importFolder + "/vanished.csv"));
+                           report.value(9)}));
+    EXPECT_TRUE(report.value(9).startsWith("File non leggibile: ")) << qPrintable(report.value(9));
+    EXPECT_TRUE(report.value(9).endsWith(" " + job.importFolder + "/vanished.csv"));
     EXPECT_EQ(ReadLog(DbPath()).back().DatoPT, 1);
+    // The file not read makes the import incomplete: importing it again
+    // refuses the two records stored, and nothing else.
+    EXPECT_TRUE(result.advice.contains("almeno 2 record")) << qPrintable(result.advice);
 }
 
 // The data folder lies in the application's folder, whose path may hold any
