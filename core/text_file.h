@@ -35,7 +35,7 @@ public:
     // What the file's name holds for a Replace writer: the new file once
     // Close gave it the name, not yet safe on the disk when the sync of its
     // folder failed; until then, or after a failure before, the file that was
-    // there, or none.
+    // there before the writer (whatever wrote it), or none.
     enum class AtName { NewFile, NewFileNotSynced, PreviousFile, NoFile };
     AtName WhatNameHolds() const;
 

@@ -257,17 +257,14 @@ void DropUnusableCopy(const LogDatabase& db, const QString& whyNot, const Import
                 job);
 }
 
-// The note of a report whose close failed: which report its name holds now.
-QString ReportNotClosedNote(const QString& reportPath, TextFileWriter::AtName held)
+// The note of a report whose close failed: what its name holds now.
+QString ReportNotClosedNote(const QString& reportPath, const ImportReportFile& report)
 {
     QString note = QStringLiteral("Il file di report ") + PathText(reportPath);
-    if (held == TextFileWriter::AtName::PreviousFile)
-        note += QStringLiteral(" non è stato scritto: il file con quel nome è ancora il report dell'importazione "
-                               "precedente");
-    else if (held == TextFileWriter::AtName::NoFile)
-        note += QStringLiteral(" non è stato scritto: non c'è alcun report con quel nome");
-    else
+    if (report.WhatNameHolds() == TextFileWriter::AtName::NewFileNotSynced)
         note += QStringLiteral(" è quello di questa importazione, ma non è ancora al sicuro sul disco");
+    else
+        note += QStringLiteral(" non è stato scritto: ") + report.NameKeptText();
     return note + QStringLiteral("; i record importati restano nel database.");
 }
 
@@ -371,8 +368,8 @@ ImportResult RunImport(const ImportJob& job, ImportProgress& progress)
     report.WriteTotals(result.totals, result.advice);
     const bool reportClosed = report.Close();
     if (!reportClosed)
-        AddNoteLine(note, ReportNotClosedNote(result.reportPath, report.WhatNameHolds()));
-    ShowMessage(ImportSummaryText(LanguageText(2006), result.totals, note),
+        AddNoteLine(note, ReportNotClosedNote(result.reportPath, report));
+    ShowMessage(ImportSummaryText(LanguageText(2006), result.totals, note, report.TookItsName()),
                 ImportIncomplete(result.totals) || !reportClosed ? MsgIcon::Exclamation : MsgIcon::Information);
     result.completed = true;
     return result;

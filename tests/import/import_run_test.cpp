@@ -391,17 +391,20 @@ TEST_F(ImportRunTest, WhatIsNoRegularFileAtTheDatabasesNameIsToldAsSuchAndLeftTh
 }
 
 // The report takes its name only at a close that succeeded. When the close
-// fails, the summary says which report the name holds now: the one before,
-// none, or this import's, which has the name but whose folder could not be
-// synced.
+// fails, the summary says what the name holds now: the file that was there
+// before this import (whichever import wrote it), none, or this import's
+// report, which has the name but whose folder could not be synced. The
+// records that the full disk lost point to the report only when it was
+// written.
 TEST_F(ImportRunTest, AReportThatFailsAtItsCloseIsToldWithWhatItsNameHoldsNow)
 {
     // Lines reported make the report longer than the limit below, yet short
-    // enough for Qt to hold it whole until the close; the summary fits. None
-    // is stored, so the database is not written.
-    const QString path = AddFile("LOG_1.csv", QByteArray("x\r\n").repeated(60));
+    // enough for Qt to hold it whole until the close; the summary fits. The
+    // full disk refuses the records too.
+    const QString path = AddFile("LOG_1.csv", QByteArray("x\r\n").repeated(60) + DataLines(Start(), 5));
     const off_t limit = 2048;
     const QString summaryFile = PathIn("summary.txt");
+    const QString adviceFile = PathIn("advice.txt");
     ASSERT_TRUE(GiveToUnprivilegedUser(Folder().toStdString()));
     const QByteArray data = QFile::encodeName(PathIn("DATA"));
     const QString report = "Il file di report " + ReportPath();
@@ -416,7 +419,7 @@ TEST_F(ImportRunTest, AReportThatFailsAtItsCloseIsToldWithWhatItsNameHoldsNow)
     };
     const Case cases[] = {
         {"a full disk, the report of an import before", true, {.fileSizeLimit = limit}, 0700,
-         notWritten + "il file con quel nome è ancora il report dell'importazione precedente" + kept},
+         notWritten + "il file con quel nome è quello che c'era prima di questa importazione" + kept},
         {"a full disk, no report before", false, {.fileSizeLimit = limit}, 0700,
          notWritten + "non c'è alcun report con quel nome" + kept},
         // Files are made and renamed in it, but it is not opened to be synced.
@@ -428,6 +431,7 @@ TEST_F(ImportRunTest, AReportThatFailsAtItsCloseIsToldWithWhatItsNameHoldsNow)
         QFile::remove(ReportPath());
         QFile::remove(DbPath());
         QFile::remove(summaryFile);
+        QFile::remove(adviceFile);
         QByteArray before;
         if (c.reportBefore) {
             const std::vector<FileName> files = std::exchange(job.files, {});
@@ -442,12 +446,23 @@ TEST_F(ImportRunTest, AReportThatFailsAtItsCloseIsToldWithWhatItsNameHoldsNow)
             const ImportResult result = RunImport(job, progress);
             const MessageRequest told = messages.empty() ? MessageRequest{} : messages.back();
             WriteBytes(summaryFile, (QString::number(int(told.icon)) + u' ' + told.text).toUtf8());
+            WriteBytes(adviceFile, result.advice.toUtf8());
             return result.completed ? 0 : 1;
         });
         ASSERT_EQ(::chmod(data.constData(), 0700), 0);
         EXPECT_EQ(exit, 0);
 
-        const QString summary = "Importazione terminata\r\nRecord:  0\r\nError:  60\r\n" + c.note + "\r\n";
+        QString summary = "Importazione terminata\r\n";
+        if (c.fault.fileSizeLimit) {
+            const QString advice = QString::fromUtf8(ReadBytes(adviceFile));
+            EXPECT_TRUE(advice.startsWith("Il database ha rifiutato la scrittura (")) << qPrintable(advice);
+            summary += "Record:  0\r\nError:  65\r\n"
+                       "ATTENZIONE: importazione incompleta, 5 record letti non sono stati salvati.\r\n" +
+                       advice + "\r\n";
+        } else {
+            summary += "Record:  5\r\nError:  60\r\n";
+        }
+        summary += c.note + "\r\n";
         EXPECT_EQ(QString::fromUtf8(ReadBytes(summaryFile)), QString::number(int(MsgIcon::Exclamation)) + ' ' + summary);
         if (c.reportBefore)
             EXPECT_EQ(ReadBytes(ReportPath()), before);
@@ -529,7 +544,7 @@ TEST_F(ImportRunTest, RecordsLostOnAFullDiskAreReportedPerFileAndCountedAsErrors
         const bool toldIncomplete =
             !messages.empty() && messages.back().icon == MsgIcon::Exclamation &&
             messages.back().text.contains("importazione incompleta," + NumberText(3200 - result.totals.records) +
-                                          " record letti");
+                                          " record letti non sono stati salvati (vedere il file di report).");
         return result.completed && result.totals.lostRecords > 0 && toldIncomplete ? 0 : 1;
     });
     EXPECT_EQ(exit, 0);
