@@ -15,7 +15,7 @@
 struct ChildFault {
     // The largest file the child may write, in bytes: a write past it fails
     // with EFBIG as on a full disk, for root too.
-    std::optional<off_t> fileSizeLimit;
+    std::optional<off_t> fileSizeLimit = std::nullopt;
     // Runs as an unprivileged user, so permission bits hold for root as well.
     bool unprivileged = false;
     // Files or folders that the child sees on a read-only mount of its own,
