@@ -1,17 +1,17 @@
 #include "fault_child.h"
 
+#include "system_calls.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
 #include <sched.h>
 #include <string>
-#include <string_view>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -23,29 +23,6 @@ constexpr uid_t kNobody = 65534;
 // The child's exit code when it could not set up its fault; what was
 // refused reaches the test as a failure of its own.
 constexpr int kFaultRefused = 102;
-
-// The call that has just failed, on what, and the system's reason: errno is
-// read before anything else can change it.
-std::string Refusal(const char* call, std::string_view object = {})
-{
-    const int error = errno;
-    std::string text = call;
-    if (!object.empty())
-        text.append(" ").append(object);
-    return text + ": " + std::strerror(error);
-}
-
-// Empty when the whole text was written, else why not.
-std::string WriteWhole(const char* path, std::string_view text)
-{
-    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
-        return Refusal("open", path);
-    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    const std::string why = written ? std::string() : Refusal("write", path);
-    ::close(fd);
-    return why;
-}
 
 // In the child: a mount namespace of its own in which each path is a
 // read-only bind mount of itself. A user who is not root gets it inside a
