@@ -72,6 +72,9 @@ public:
     // advice to import the folder again, when there is one, ends the report.
     void WriteTotals(const ImportTotals& totals, const QString& advice);
     bool Close() { return writer_.Close(); }
+    // Gives up the report at once, freeing its room on the disk for the
+    // database's last commit; the name keeps what it held.
+    void Discard() { writer_.Discard(); }
     // Which report the file's name holds after the close.
     TextFileWriter::AtName WhatNameHolds() const { return writer_.WhatNameHolds(); }
     // The name holds this report, safe on the disk or not yet.

@@ -61,8 +61,10 @@ public:
         if (reader.IsOpen()) {
             while (const auto line = reader.NextLine()) {
                 ImportLine(*line, path);
-                if (!report_.Ok())
+                if (!report_.Ok()) {
+                    AccountUnstoredLines();
                     return false;
+                }
             }
         }
         if (!reader.IsOpen() || reader.Failed()) {
@@ -268,6 +270,19 @@ QString ReportNotClosedNote(const QString& reportPath, const ImportReportFile& r
     return note + QStringLiteral("; i record importati restano nel database.");
 }
 
+// A report that failed while the run read its files: the run stopped there.
+// The records stored and those read and not stored are counted here, as no
+// report holds them.
+void TellReportFailed(const QString& reportPath, const ImportReportFile& report, const ImportTotals& totals,
+                      const ImportJob& job)
+{
+    TellStopped(QStringLiteral("Impossibile scrivere il file di report ") + PathText(reportPath) +
+                    QStringLiteral(": ") + report.NameKeptText() + QStringLiteral(".\r\nRecord salvati:") +
+                    NumberText(totals.records) + QStringLiteral(", record letti e non salvati:") +
+                    NumberText(totals.lostRecords) + u'.',
+                job);
+}
+
 // Why the run left records of its archive folder out of the database, so that
 // it must be imported again: the writer stopped, or files were not read.
 QStringList ImportAgainCauses(const LogWriteBatch& batch, const ImportTotals& totals)
@@ -333,24 +348,23 @@ ImportResult RunImport(const ImportJob& job, ImportProgress& progress)
     progress.RunStarted(fileCount);
     report.WriteHeader(job.importTime, db.path);
     ImportRunner runner(job, progress, report, batch);
-    bool reportWritten = true;
-    for (int i = 0; i < fileCount && reportWritten; ++i) {
-        reportWritten = runner.ImportFile(i);
+    for (int i = 0; i < fileCount && runner.ImportFile(i); ++i) {
         if (runner.WorthACommit()) {
             batch.Commit();
             runner.AccountLostRecords();
         }
     }
+    // A report that failed on a full disk holds the room the last commit needs.
+    if (!report.Ok())
+        report.Discard();
     Funzioni::CloseLogTable();
     progress.DatabaseClosed();
     // Rows still pending at the close, after the user gave up waiting.
     runner.AccountLostRecords();
-    reportWritten = reportWritten && report.Ok();
     result.fileListEntry = runner.FileListEntry();
-    if (!reportWritten) {
-        report.Close();
-        TellStopped(QStringLiteral("Impossibile scrivere il file di report ") + PathText(result.reportPath) + u'.',
-                    job);
+    if (!report.Ok()) {
+        report.Discard(); // one that failed only on the lines of the records the close lost
+        TellReportFailed(result.reportPath, report, runner.Totals(), job);
         return result;
     }
 

@@ -473,6 +473,66 @@ TEST_F(ImportRunTest, AReportThatFailsAtItsCloseIsToldWithWhatItsNameHoldsNow)
     }
 }
 
+// A report that fails on a full disk while the files are read stops the run
+// there. It goes before the log table's last commit, freeing the room that
+// commit needs, so the records read are stored where the disk has room for
+// them; nothing else will count them, so the message does, and says what the
+// report's name holds. The data folder is a small disk of its own, shared by
+// the database and the report.
+TEST_F(ImportRunTest, AReportThatFailsMidRunGoesBeforeTheLastCommitAndTheMessageCountsTheRecords)
+{
+    // The records first, then lines reported until the report fills the disk.
+    AddFile("LOG_1.csv", kHeader + DataLines(Start(), 3000) + QByteArray("riga del logger\r\n").repeated(40000));
+    const QString disk = PathIn("disk");
+    ASSERT_TRUE(QDir().mkpath(disk));
+    job.dataFolder = disk + '/';
+    const QString foundFile = PathIn("found.txt");
+    const size_t templateBytes = static_cast<size_t>(QFileInfo(PathIn("DB/proto97.mdb")).size());
+    const QString reportBefore = "il file con quel nome è quello che c'era prima di questa importazione";
+    const QString noReport = "non c'è alcun report con quel nome";
+    struct Case {
+        const char* name;
+        bool reportBefore;
+        size_t roomForRecords; // beside the template's bytes
+        int64_t stored;
+        QString nameHolds;
+    };
+    const Case cases[] = {
+        {"a report before", true, 1024 * 1024, 3000, reportBefore},
+        {"no report before", false, 1024 * 1024, 3000, noReport},
+        {"no room for the records either", false, 64 * 1024, 0, noReport},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ChildFault::SmallDisk smallDisk{disk.toStdString(), templateBytes + c.roomForRecords};
+        const int exit = RunInChild({.smallDisk = smallDisk}, [&] {
+            if (c.reportBefore)
+                WriteBytes(ReportPath(), "the report before\r\n");
+            const ImportResult result = RunImport(job, progress);
+            const QStringList found = {
+                QString::number(RowCount(DbPath())),
+                QDir(disk).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name).join(u'|'),
+                QString::fromUtf8(ReadBytes(ReportPath())),
+                messages.empty() ? QString() : messages.back().text,
+            };
+            WriteBytes(foundFile, found.join(u'\f').toUtf8());
+            return result.completed ? 1 : 0;
+        });
+        ASSERT_EQ(exit, 0);
+
+        const QStringList found = QString::fromUtf8(ReadBytes(foundFile)).split(u'\f');
+        ASSERT_EQ(found.size(), 4) << qPrintable(found.join("\n---\n"));
+        EXPECT_EQ(found[0], QString::number(c.stored));
+        EXPECT_EQ(found[1], c.reportBefore ? "AB123CD_ 2013.mdb|AB123CD_ 2013.txt" : "AB123CD_ 2013.mdb");
+        EXPECT_EQ(found[2], c.reportBefore ? "the report before\r\n" : "");
+        EXPECT_EQ(found[3], "Impossibile scrivere il file di report " + ReportPath() + ": " + c.nameHolds +
+                                ".\r\nRecord salvati:" + NumberText(c.stored) +
+                                ", record letti e non salvati:" + NumberText(3000 - c.stored) +
+                                ".\r\nImportazione interrotta. I file spostati restano nella cartella " +
+                                job.importFolder + "; i record già importati restano nel database.");
+    }
+}
+
 // A run killed while it made the database from a template leaves the part
 // file of the copy in DATA; the next run removes it and says so, and leaves
 // whatever else is there.
