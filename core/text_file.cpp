@@ -63,6 +63,20 @@ bool TextFileWriter::Close()
     return ok_;
 }
 
+void TextFileWriter::Discard()
+{
+    ok_ = false;
+    if (!file_->isOpen())
+        return;
+    if (mode_ == Mode::Append) {
+        file_->close();
+        return;
+    }
+    auto& saveFile = static_cast<QSaveFile&>(*file_);
+    saveFile.cancelWriting();
+    saveFile.commit(); // after cancelWriting, only removes the temporary file
+}
+
 TextFileWriter::AtName TextFileWriter::WhatNameHolds() const
 {
     if (named_)

@@ -31,11 +31,15 @@ public:
     // cut. False when anything failed on the way (a failed sync of the folder
     // leaves the new file in place).
     bool Close();
+    // A Replace writer gives up the new file at once, freeing the room it
+    // took on the disk, and leaves the name as it was; an Append writer
+    // closes, and what it wrote stays. Ok() is then false.
+    void Discard();
 
     // What the file's name holds for a Replace writer: the new file once
     // Close gave it the name, not yet safe on the disk when the sync of its
     // folder failed; until then, or after a failure before, the file that was
-    // there, or none.
+    // there before the writer (whatever wrote it), or none.
     enum class AtName { NewFile, NewFileNotSynced, PreviousFile, NoFile };
     AtName WhatNameHolds() const;
 

@@ -31,11 +31,12 @@ std::optional<QString> CreateArchiveFolder(const QString& dataFolder, const QStr
             continue;
         if (::mkdir(QFile::encodeName(folder).constData(), 0777) == 0)
             return folder;
+        const int error = errno;
         // A file of that name, or a folder made meanwhile: the next number.
-        if (errno == EEXIST)
+        if (error == EEXIST)
             continue;
         if (reason)
-            *reason = PathText(folder) + QStringLiteral(": ") + SystemErrorText(errno);
+            *reason = PathText(folder) + QStringLiteral(": ") + SystemErrorText(error);
         return std::nullopt;
     }
 }

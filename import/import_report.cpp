@@ -75,14 +75,16 @@ QString ImportAgainAdvice(const QStringList& causes, const QString& importFolder
     return advice;
 }
 
-QString ImportSummaryText(const QString& finishedText, const ImportTotals& totals, const QString& note)
+QString ImportSummaryText(const QString& finishedText, const ImportTotals& totals, const QString& note,
+                          bool reportWritten)
 {
     QString text = finishedText + kCrLf + QStringLiteral("Record: ") + NumberText(totals.records) + kCrLf +
                    QStringLiteral("Error: ") + NumberText(totals.errorLines) + kCrLf;
-    const auto warn = [&text](int64_t count, const QString& what) {
+    const QString seeReport = reportWritten ? QStringLiteral(" (vedere il file di report).") : QStringLiteral(".");
+    const auto warn = [&](int64_t count, const QString& what) {
         if (count > 0)
-            text += QStringLiteral("ATTENZIONE: importazione incompleta,") + NumberText(count) + what +
-                    QStringLiteral(" (vedere il file di report).") + kCrLf;
+            text += QStringLiteral("ATTENZIONE: importazione incompleta,") + NumberText(count) + what + seeReport +
+                    kCrLf;
     };
     warn(totals.lostRecords, QStringLiteral(" record letti non sono stati salvati"));
     warn(totals.unreadFiles, QStringLiteral(" file non sono stati letti per intero"));
@@ -115,4 +117,17 @@ void ImportReportFile::WriteTotals(const ImportTotals& totals, const QString& ad
     writer_.WriteLine(ImportedTimeCaption(totals.records));
     if (!advice.isEmpty())
         writer_.WriteLine(advice);
+}
+
+bool ImportReportFile::TookItsName() const
+{
+    const TextFileWriter::AtName held = WhatNameHolds();
+    return held == TextFileWriter::AtName::NewFile || held == TextFileWriter::AtName::NewFileNotSynced;
+}
+
+QString ImportReportFile::NameKeptText() const
+{
+    return WhatNameHolds() == TextFileWriter::AtName::PreviousFile
+               ? QStringLiteral("il file con quel nome è quello che c'era prima di questa importazione")
+               : QStringLiteral("non c'è alcun report con quel nome");
 }

@@ -53,9 +53,10 @@ QString FileListLine(std::string_view lastLine, int fileNumber);
 // The report line of the records of one file that were not stored, and why.
 QString LostRecordsStatus(int64_t lostRecords, const QString& reason);
 // The box at the end of an import: the "import finished" text, the counts,
-// the records lost and the files not read when there were any, and the note
-// when there is one.
-QString ImportSummaryText(const QString& finishedText, const ImportTotals& totals, const QString& note);
+// the records lost and the files not read when there were any, pointing to
+// the report when it was written, and the note when there is one.
+QString ImportSummaryText(const QString& finishedText, const ImportTotals& totals, const QString& note,
+                          bool reportWritten);
 
 // The import report "<plate>_ <year>.txt" beside the vehicle's database,
 // rewritten by every import: a header, one line per line not stored, and the
@@ -71,8 +72,16 @@ public:
     // advice to import the folder again, when there is one, ends the report.
     void WriteTotals(const ImportTotals& totals, const QString& advice);
     bool Close() { return writer_.Close(); }
+    // Gives up the report at once, freeing its room on the disk for the
+    // database's last commit; the name keeps what it held.
+    void Discard() { writer_.Discard(); }
     // Which report the file's name holds after the close.
     TextFileWriter::AtName WhatNameHolds() const { return writer_.WhatNameHolds(); }
+    // The name holds this report, safe on the disk or not yet.
+    bool TookItsName() const;
+    // What the name holds when this report did not take it, in words that
+    // stay true whichever import wrote what is there.
+    QString NameKeptText() const;
 
 private:
     TextFileWriter writer_;

@@ -61,8 +61,10 @@ public:
         if (reader.IsOpen()) {
             while (const auto line = reader.NextLine()) {
                 ImportLine(*line, path);
-                if (!report_.Ok())
+                if (!report_.Ok()) {
+                    AccountUnstoredLines();
                     return false;
+                }
             }
         }
         if (!reader.IsOpen() || reader.Failed()) {
@@ -136,7 +138,9 @@ private:
         } else {
             if (kind != LoggerLineKind::ColumnHeader)
                 Report(status_, path);
-            if (status_ == kStatusDuplicateRecord)
+            // A line of any other kind may read "Errore record duplicato" as
+            // it stands; only a data line's status is the database's word.
+            if (kind == LoggerLineKind::DataLine && status_ == kStatusDuplicateRecord)
                 ++totals_.duplicates;
             if (kind == LoggerLineKind::RecordingHeader) {
                 recordingIndex_ = 0;
@@ -255,18 +259,28 @@ void DropUnusableCopy(const LogDatabase& db, const QString& whyNot, const Import
                 job);
 }
 
-// The note of a report whose close failed: which report its name holds now.
-QString ReportNotClosedNote(const QString& reportPath, TextFileWriter::AtName held)
+// The note of a report whose close failed: what its name holds now.
+QString ReportNotClosedNote(const QString& reportPath, const ImportReportFile& report)
 {
     QString note = QStringLiteral("Il file di report ") + PathText(reportPath);
-    if (held == TextFileWriter::AtName::PreviousFile)
-        note += QStringLiteral(" non è stato scritto: il file con quel nome è ancora il report dell'importazione "
-                               "precedente");
-    else if (held == TextFileWriter::AtName::NoFile)
-        note += QStringLiteral(" non è stato scritto: non c'è alcun report con quel nome");
-    else
+    if (report.WhatNameHolds() == TextFileWriter::AtName::NewFileNotSynced)
         note += QStringLiteral(" è quello di questa importazione, ma non è ancora al sicuro sul disco");
+    else
+        note += QStringLiteral(" non è stato scritto: ") + report.NameKeptText();
     return note + QStringLiteral("; i record importati restano nel database.");
+}
+
+// A report that failed while the run read its files: the run stopped there.
+// The records stored and those read and not stored are counted here, as no
+// report holds them.
+void TellReportFailed(const QString& reportPath, const ImportReportFile& report, const ImportTotals& totals,
+                      const ImportJob& job)
+{
+    TellStopped(QStringLiteral("Impossibile scrivere il file di report ") + PathText(reportPath) +
+                    QStringLiteral(": ") + report.NameKeptText() + QStringLiteral(".\r\nRecord salvati:") +
+                    NumberText(totals.records) + QStringLiteral(", record letti e non salvati:") +
+                    NumberText(totals.lostRecords) + u'.',
+                job);
 }
 
 // Why the run left records of its archive folder out of the database, so that
@@ -334,24 +348,23 @@ ImportResult RunImport(const ImportJob& job, ImportProgress& progress)
     progress.RunStarted(fileCount);
     report.WriteHeader(job.importTime, db.path);
     ImportRunner runner(job, progress, report, batch);
-    bool reportWritten = true;
-    for (int i = 0; i < fileCount && reportWritten; ++i) {
-        reportWritten = runner.ImportFile(i);
+    for (int i = 0; i < fileCount && runner.ImportFile(i); ++i) {
         if (runner.WorthACommit()) {
             batch.Commit();
             runner.AccountLostRecords();
         }
     }
+    // A report that failed on a full disk holds the room the last commit needs.
+    if (!report.Ok())
+        report.Discard();
     Funzioni::CloseLogTable();
     progress.DatabaseClosed();
     // Rows still pending at the close, after the user gave up waiting.
     runner.AccountLostRecords();
-    reportWritten = reportWritten && report.Ok();
     result.fileListEntry = runner.FileListEntry();
-    if (!reportWritten) {
-        report.Close();
-        TellStopped(QStringLiteral("Impossibile scrivere il file di report ") + PathText(result.reportPath) + u'.',
-                    job);
+    if (!report.Ok()) {
+        report.Discard(); // one that failed only on the lines of the records the close lost
+        TellReportFailed(result.reportPath, report, runner.Totals(), job);
         return result;
     }
 
@@ -369,8 +382,8 @@ ImportResult RunImport(const ImportJob& job, ImportProgress& progress)
     report.WriteTotals(result.totals, result.advice);
     const bool reportClosed = report.Close();
     if (!reportClosed)
-        AddNoteLine(note, ReportNotClosedNote(result.reportPath, report.WhatNameHolds()));
-    ShowMessage(ImportSummaryText(LanguageText(2006), result.totals, note),
+        AddNoteLine(note, ReportNotClosedNote(result.reportPath, report));
+    ShowMessage(ImportSummaryText(LanguageText(2006), result.totals, note, report.TookItsName()),
                 ImportIncomplete(result.totals) || !reportClosed ? MsgIcon::Exclamation : MsgIcon::Information);
     result.completed = true;
     return result;

@@ -60,8 +60,11 @@ struct ImportResult {
 // line not stored, shows the summary and writes the totals to the report. A
 // template that cannot be copied, a database that cannot be opened or a report
 // that cannot be written stops the run with a message; every record stored
-// until then stays stored. A database that the run has just made from a
-// template and that does not open is removed, and the template named.
+// until then stays stored. A report that fails once lines were read is given
+// up before the last commit, and the message counts the records stored and
+// those read and not stored, and says what the report's name holds. A
+// database that the run has just made from a template and that does not open
+// is removed, and the template named.
 // Another program's lock on the database is waited out, with Waiting called
 // meanwhile; when the user gives up waiting, or the program is ending on a
 // signal, the run stores nothing more but reads on, and reports per file how

@@ -52,7 +52,8 @@ PartFile::~PartFile()
 
 bool PartFile::Create(const QByteArray& folder, QString* why)
 {
-    for (int attempt = 0; attempt < kNameTries; ++attempt) {
+    int error = EEXIST;
+    for (int attempt = 0; attempt < kNameTries && error == EEXIST; ++attempt) {
         const QByteArray path = FilePathBytes(folder, NewPartName());
         // O_EXCL refuses any entry of that name, a link to anywhere included.
         const int fd = ::open(path.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
@@ -61,13 +62,10 @@ bool PartFile::Create(const QByteArray& folder, QString* why)
             path_ = path;
             return true;
         }
-        if (errno != EEXIST)
-            break;
+        error = errno;
     }
-    if (why) {
-        *why = errno == EEXIST ? QStringLiteral("nessun nome libero per la copia temporanea")
-                               : SystemErrorText(errno);
-    }
+    if (why)
+        *why = error == EEXIST ? QStringLiteral("nessun nome libero per la copia temporanea") : SystemErrorText(error);
     return false;
 }
 

@@ -13,18 +13,22 @@ namespace {
 
 thread_local QString lastFailure;
 
-// The devices SQLite opens of its own: its source of random bytes, read once,
-// and the null device, which it puts on a standard descriptor (0 to 2) found
-// closed, so that no database file takes one and a stray write to the
-// standard output never lands in it.
-bool IsSqlitesOwnDevice(const char* path)
+// The devices SQLite opens of its own, each known by its name and its exact
+// flags: its source of random bytes, read once, and the null device, which it
+// puts on a standard descriptor (0 to 2) found closed, so that no database
+// file takes one and a stray write to the standard output never lands in it;
+// that open alone carries no O_CLOEXEC. A database or journal whose path
+// leads to a device (SQLite follows a link at the database's name before it
+// opens) is opened read-write, or with O_NOFOLLOW, and stays refused.
+bool IsSqlitesOwnDevice(const char* path, int flags)
 {
-    return std::strcmp(path, "/dev/urandom") == 0 || std::strcmp(path, "/dev/null") == 0;
+    return (std::strcmp(path, "/dev/urandom") == 0 && flags == (O_RDONLY | O_CLOEXEC)) ||
+           (std::strcmp(path, "/dev/null") == 0 && flags == O_RDONLY);
 }
 
 int OpenForSqlite(const char* path, int flags, int mode)
 {
-    if (IsSqlitesOwnDevice(path))
+    if (IsSqlitesOwnDevice(path, flags))
         return ::open(path, flags, mode);
     QString why;
     // The folder of a database is opened read-only to sync it.

@@ -62,4 +62,23 @@ TEST_F(DatabaseFileOpenTest, AFileThatFailedEarlierIsNotNamedInALaterError)
         << qPrintable(opened.Error().description);
 }
 
+// A link to the null device put at a database's name once the store's
+// check has passed: SQLite follows it and opens the device with the flags of
+// a database, which only its own fill-in of a closed standard descriptor may
+// open. The open itself refuses it, read-write and read-only.
+TEST_F(DatabaseFileOpenTest, ALinkToTheNullDeviceAtADatabasesNameIsRefusedByTheOpenItself)
+{
+    OpenOnlyRegularDatabaseFiles();
+    const QString path = PathIn("DATA/AB123CD_ 2013.mdb");
+    ASSERT_EQ(::symlink("/dev/null", QFile::encodeName(path).constData()), 0);
+    for (const int access : {SQLITE_OPEN_READWRITE, SQLITE_OPEN_READONLY}) {
+        SCOPED_TRACE(access == SQLITE_OPEN_READWRITE ? "read-write" : "read-only");
+        ForgetDatabaseFileFailure();
+        sqlite3* db = nullptr;
+        EXPECT_EQ(sqlite3_open_v2(path.toUtf8().constData(), &db, access, nullptr), SQLITE_CANTOPEN);
+        sqlite3_close(db);
+        EXPECT_EQ(LastDatabaseFileFailure(), "/dev/null: non è un file regolare");
+    }
+}
+
 } // namespace

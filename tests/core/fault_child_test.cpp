@@ -1,10 +1,15 @@
 #include "support/fault_child.h"
+#include "support/system_calls.h"
 
 #include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 
 namespace {
 
@@ -27,6 +32,28 @@ TEST(FaultChildTest, AFaultTheMachineRefusesFailsTheTestNamingTheCallAndWhy)
     EXPECT_TRUE(failures.GetTestPartResult(0).nonfatally_failed());
     EXPECT_PRED_FORMAT2(::testing::IsSubstring, "bind mount " + missing + ": " + std::strerror(ENOENT),
                         failures.GetTestPartResult(0).message());
+}
+
+// A write that takes only part of the text sets no errno: what errno holds
+// then is an earlier call's, so the text says how much was written instead.
+// The child's file size limit cuts the write short.
+TEST(FaultChildTest, AShortWriteSaysHowMuchItTookNotAnEarlierReason)
+{
+    std::string folder = ::testing::TempDir() + "pelmo-short-write-XXXXXX";
+    ASSERT_NE(::mkdtemp(folder.data()), nullptr);
+    const std::string target = folder + "/target";
+    const std::string whyFile = folder + "/why";
+    std::ofstream(target).flush();
+    const int exit = RunInChild({.fileSizeLimit = 200}, [&] {
+        errno = EACCES; // as an earlier call may leave it
+        std::ofstream(whyFile) << WriteWhole(target.c_str(), std::string(300, 'x'));
+        return 0;
+    });
+    EXPECT_EQ(exit, 0);
+    std::stringstream why;
+    why << std::ifstream(whyFile).rdbuf();
+    EXPECT_EQ(why.str(), "write " + target + ": 200 of 300 bytes written");
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

@@ -47,6 +47,25 @@ TEST(ArchiveFolder, NoFolderForAPlateThatCannotNameOneOrWithoutTheDataFolder)
                     .startsWith("La cartella dei dati " + data.filePath("missing") + " non esiste."));
 }
 
+// A data folder the system will not let us write in, as on a write-protected
+// medium: the reason names the folder that could not be made and gives the
+// system's words.
+TEST(ArchiveFolder, AFolderThatCannotBeMadeIsToldWithTheSystemsReason)
+{
+    QTemporaryDir data;
+    QTemporaryDir found;
+    const QString reasonFile = found.filePath("reason.txt");
+    const int exit = RunInChild({.readOnly = {data.path().toStdString()}}, [&] {
+        QString reason;
+        const bool made = CreateArchiveFolder(data.path(), "AB123CD", [] { return Day(17); }, &reason).has_value();
+        WriteBytes(reasonFile, reason.toUtf8());
+        return made ? 1 : 0;
+    });
+    EXPECT_EQ(exit, 0);
+    EXPECT_EQ(QString::fromUtf8(ReadBytes(reasonFile)),
+              data.filePath("AB123CD_2013-06-17_ 1") + ": " + QString::fromLocal8Bit(std::strerror(EROFS)));
+}
+
 class SafeMove : public ::testing::Test {
 protected:
     void SetUp() override

@@ -176,8 +176,10 @@ TEST_F(ImportRunTest, ImportingTheSameFileAgainRefusesAndReportsEveryDuplicate)
 TEST_F(ImportRunTest, LinesNotStoredAreReportedWithTheirStatusAndCounted)
 {
     // Written with LF alone, as an editor may save it.
-    // Lines that merely read like a status are reported like any other.
-    const QString path = AddFile("lf.csv", "Data,Ora,ID=7\n" + DataLine(Start()) + "\nRecord salvato\nPrima riga\nintestazione\n\n   \n" +
+    // Lines that merely read like a status are reported like any other, and
+    // counted as nothing else: no record, trip or duplicate.
+    const QString path = AddFile("lf.csv", "Data,Ora,ID=7\n" + DataLine(Start()) +
+                                               "\nRecord salvato\nPrima riga\nintestazione\nErrore record duplicato\n\n   \n" +
                                                DataLine(Start().AddSeconds(1), "0,0,0,0,0,-40000,") + "\n" +
                                                DataLine(Start().AddSeconds(2)) + "\n");
     job.files.emplace_back("vanished.csv");
@@ -185,16 +187,19 @@ TEST_F(ImportRunTest, LinesNotStoredAreReportedWithTheirStatusAndCounted)
     ASSERT_TRUE(result.completed);
     EXPECT_EQ(result.totals.records, 2);
     EXPECT_EQ(result.totals.trips, 1);
-    EXPECT_EQ(result.totals.errorLines, 8);
+    EXPECT_EQ(result.totals.errorLines, 9);
     const QStringList report = ReportLines(ReportPath());
-    EXPECT_EQ(report.mid(1, 8),
+    EXPECT_EQ(report.mid(1, 9),
               QStringList({"Prima riga " + path, "Record salvato " + path, "Prima riga " + path,
-                           "intestazione " + path, " " + path, "    " + path,
+                           "intestazione " + path, "Errore record duplicato " + path, " " + path, "    " + path,
                            "Valore fuori limite F5: " + DataLine(Start().AddSeconds(1), "0,0,0,0,0,-40000,") + " " + path,
-                           report.value(8)}));
-    EXPECT_TRUE(report.value(8).startsWith("File non leggibile: ")) << qPrintable(report.value(8));
-    EXPECT_TRUE(report.value(8).endsWith(" " + job.importFolder + "/vanished.csv"));
+                           report.value(9)}));
+    EXPECT_TRUE(report.value(9).startsWith("File non leggibile: ")) << qPrintable(report.value(9));
+    EXPECT_TRUE(report.value(9).endsWith(" " + job.importFolder + "/vanished.csv"));
     EXPECT_EQ(ReadLog(DbPath()).back().DatoPT, 1);
+    // The file not read makes the import incomplete: importing it again
+    // refuses the two records stored, and nothing else.
+    EXPECT_TRUE(result.advice.contains("almeno 2 record")) << qPrintable(result.advice);
 }
 
 // The data folder lies in the application's folder, whose path may hold any
@@ -386,17 +391,20 @@ TEST_F(ImportRunTest, WhatIsNoRegularFileAtTheDatabasesNameIsToldAsSuchAndLeftTh
 }
 
 // The report takes its name only at a close that succeeded. When the close
-// fails, the summary says which report the name holds now: the one before,
-// none, or this import's, which has the name but whose folder could not be
-// synced.
+// fails, the summary says what the name holds now: the file that was there
+// before this import (whichever import wrote it), none, or this import's
+// report, which has the name but whose folder could not be synced. The
+// records that the full disk lost point to the report only when it was
+// written.
 TEST_F(ImportRunTest, AReportThatFailsAtItsCloseIsToldWithWhatItsNameHoldsNow)
 {
     // Lines reported make the report longer than the limit below, yet short
-    // enough for Qt to hold it whole until the close; the summary fits. None
-    // is stored, so the database is not written.
-    const QString path = AddFile("LOG_1.csv", QByteArray("x\r\n").repeated(60));
+    // enough for Qt to hold it whole until the close; the summary fits. The
+    // full disk refuses the records too.
+    const QString path = AddFile("LOG_1.csv", QByteArray("x\r\n").repeated(60) + DataLines(Start(), 5));
     const off_t limit = 2048;
     const QString summaryFile = PathIn("summary.txt");
+    const QString adviceFile = PathIn("advice.txt");
     ASSERT_TRUE(GiveToUnprivilegedUser(Folder().toStdString()));
     const QByteArray data = QFile::encodeName(PathIn("DATA"));
     const QString report = "Il file di report " + ReportPath();
@@ -411,7 +419,7 @@ TEST_F(ImportRunTest, AReportThatFailsAtItsCloseIsToldWithWhatItsNameHoldsNow)
     };
     const Case cases[] = {
         {"a full disk, the report of an import before", true, {.fileSizeLimit = limit}, 0700,
-         notWritten + "il file con quel nome è ancora il report dell'importazione precedente" + kept},
+         notWritten + "il file con quel nome è quello che c'era prima di questa importazione" + kept},
         {"a full disk, no report before", false, {.fileSizeLimit = limit}, 0700,
          notWritten + "non c'è alcun report con quel nome" + kept},
         // Files are made and renamed in it, but it is not opened to be synced.
@@ -423,6 +431,7 @@ TEST_F(ImportRunTest, AReportThatFailsAtItsCloseIsToldWithWhatItsNameHoldsNow)
         QFile::remove(ReportPath());
         QFile::remove(DbPath());
         QFile::remove(summaryFile);
+        QFile::remove(adviceFile);
         QByteArray before;
         if (c.reportBefore) {
             const std::vector<FileName> files = std::exchange(job.files, {});
@@ -437,12 +446,23 @@ TEST_F(ImportRunTest, AReportThatFailsAtItsCloseIsToldWithWhatItsNameHoldsNow)
             const ImportResult result = RunImport(job, progress);
             const MessageRequest told = messages.empty() ? MessageRequest{} : messages.back();
             WriteBytes(summaryFile, (QString::number(int(told.icon)) + u' ' + told.text).toUtf8());
+            WriteBytes(adviceFile, result.advice.toUtf8());
             return result.completed ? 0 : 1;
         });
         ASSERT_EQ(::chmod(data.constData(), 0700), 0);
         EXPECT_EQ(exit, 0);
 
-        const QString summary = "Importazione terminata\r\nRecord:  0\r\nError:  60\r\n" + c.note + "\r\n";
+        QString summary = "Importazione terminata\r\n";
+        if (c.fault.fileSizeLimit) {
+            const QString advice = QString::fromUtf8(ReadBytes(adviceFile));
+            EXPECT_TRUE(advice.startsWith("Il database ha rifiutato la scrittura (")) << qPrintable(advice);
+            summary += "Record:  0\r\nError:  65\r\n"
+                       "ATTENZIONE: importazione incompleta, 5 record letti non sono stati salvati.\r\n" +
+                       advice + "\r\n";
+        } else {
+            summary += "Record:  5\r\nError:  60\r\n";
+        }
+        summary += c.note + "\r\n";
         EXPECT_EQ(QString::fromUtf8(ReadBytes(summaryFile)), QString::number(int(MsgIcon::Exclamation)) + ' ' + summary);
         if (c.reportBefore)
             EXPECT_EQ(ReadBytes(ReportPath()), before);
@@ -450,6 +470,66 @@ TEST_F(ImportRunTest, AReportThatFailsAtItsCloseIsToldWithWhatItsNameHoldsNow)
             EXPECT_FALSE(QFile::exists(ReportPath()));
         else
             EXPECT_EQ(ReportLines(ReportPath()).filter("x " + path).size(), 60);
+    }
+}
+
+// A report that fails on a full disk while the files are read stops the run
+// there. It goes before the log table's last commit, freeing the room that
+// commit needs, so the records read are stored where the disk has room for
+// them; nothing else will count them, so the message does, and says what the
+// report's name holds. The data folder is a small disk of its own, shared by
+// the database and the report.
+TEST_F(ImportRunTest, AReportThatFailsMidRunGoesBeforeTheLastCommitAndTheMessageCountsTheRecords)
+{
+    // The records first, then lines reported until the report fills the disk.
+    AddFile("LOG_1.csv", kHeader + DataLines(Start(), 3000) + QByteArray("riga del logger\r\n").repeated(40000));
+    const QString disk = PathIn("disk");
+    ASSERT_TRUE(QDir().mkpath(disk));
+    job.dataFolder = disk + '/';
+    const QString foundFile = PathIn("found.txt");
+    const size_t templateBytes = static_cast<size_t>(QFileInfo(PathIn("DB/proto97.mdb")).size());
+    const QString reportBefore = "il file con quel nome è quello che c'era prima di questa importazione";
+    const QString noReport = "non c'è alcun report con quel nome";
+    struct Case {
+        const char* name;
+        bool reportBefore;
+        size_t roomForRecords; // beside the template's bytes
+        int64_t stored;
+        QString nameHolds;
+    };
+    const Case cases[] = {
+        {"a report before", true, 1024 * 1024, 3000, reportBefore},
+        {"no report before", false, 1024 * 1024, 3000, noReport},
+        {"no room for the records either", false, 64 * 1024, 0, noReport},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const ChildFault::SmallDisk smallDisk{disk.toStdString(), templateBytes + c.roomForRecords};
+        const int exit = RunInChild({.smallDisk = smallDisk}, [&] {
+            if (c.reportBefore)
+                WriteBytes(ReportPath(), "the report before\r\n");
+            const ImportResult result = RunImport(job, progress);
+            const QStringList found = {
+                QString::number(RowCount(DbPath())),
+                QDir(disk).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name).join(u'|'),
+                QString::fromUtf8(ReadBytes(ReportPath())),
+                messages.empty() ? QString() : messages.back().text,
+            };
+            WriteBytes(foundFile, found.join(u'\f').toUtf8());
+            return result.completed ? 1 : 0;
+        });
+        ASSERT_EQ(exit, 0);
+
+        const QStringList found = QString::fromUtf8(ReadBytes(foundFile)).split(u'\f');
+        ASSERT_EQ(found.size(), 4) << qPrintable(found.join("\n---\n"));
+        EXPECT_EQ(found[0], QString::number(c.stored));
+        EXPECT_EQ(found[1], c.reportBefore ? "AB123CD_ 2013.mdb|AB123CD_ 2013.txt" : "AB123CD_ 2013.mdb");
+        EXPECT_EQ(found[2], c.reportBefore ? "the report before\r\n" : "");
+        EXPECT_EQ(found[3], "Impossibile scrivere il file di report " + ReportPath() + ": " + c.nameHolds +
+                                ".\r\nRecord salvati:" + NumberText(c.stored) +
+                                ", record letti e non salvati:" + NumberText(3000 - c.stored) +
+                                ".\r\nImportazione interrotta. I file spostati restano nella cartella " +
+                                job.importFolder + "; i record già importati restano nel database.");
     }
 }
 
@@ -524,7 +604,7 @@ TEST_F(ImportRunTest, RecordsLostOnAFullDiskAreReportedPerFileAndCountedAsErrors
         const bool toldIncomplete =
             !messages.empty() && messages.back().icon == MsgIcon::Exclamation &&
             messages.back().text.contains("importazione incompleta," + NumberText(3200 - result.totals.records) +
-                                          " record letti");
+                                          " record letti non sono stati salvati (vedere il file di report).");
         return result.completed && result.totals.lostRecords > 0 && toldIncomplete ? 0 : 1;
     });
     EXPECT_EQ(exit, 0);

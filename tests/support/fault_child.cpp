@@ -1,17 +1,17 @@
 #include "fault_child.h"
 
+#include "system_calls.h"
+
 #include <gtest/gtest.h>
 
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
-#include <cstring>
 #include <fcntl.h>
 #include <filesystem>
 #include <optional>
 #include <sched.h>
 #include <string>
-#include <string_view>
 #include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -24,34 +24,12 @@ constexpr uid_t kNobody = 65534;
 // refused reaches the test as a failure of its own.
 constexpr int kFaultRefused = 102;
 
-// The call that has just failed, on what, and the system's reason: errno is
-// read before anything else can change it.
-std::string Refusal(const char* call, std::string_view object = {})
-{
-    const int error = errno;
-    std::string text = call;
-    if (!object.empty())
-        text.append(" ").append(object);
-    return text + ": " + std::strerror(error);
-}
-
-// Empty when the whole text was written, else why not.
-std::string WriteWhole(const char* path, std::string_view text)
-{
-    const int fd = ::open(path, O_WRONLY | O_CLOEXEC);
-    if (fd < 0)
-        return Refusal("open", path);
-    const bool written = ::write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    const std::string why = written ? std::string() : Refusal("write", path);
-    ::close(fd);
-    return why;
-}
-
-// In the child: a mount namespace of its own in which each path is a
-// read-only bind mount of itself. A user who is not root gets it inside a
-// user namespace where it is root, mapped to itself. Empty when it is made,
-// else what the machine refused.
-std::string MountReadOnly(const std::vector<std::string>& paths)
+// In the child: a mount namespace of its own in which each read-only path is
+// a read-only bind mount of itself, and the small disk a file system of that
+// size. A user who is not root gets it inside a user namespace where it is
+// root, mapped to itself. Empty when it is made, else what the machine
+// refused.
+std::string MountInOwnNamespace(const ChildFault& fault)
 {
     const uid_t uid = ::geteuid();
     const gid_t gid = ::getegid();
@@ -72,11 +50,17 @@ std::string MountReadOnly(const std::vector<std::string>& paths)
     // Nothing mounted here reaches the namespace the test runs in.
     if (::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0)
         return Refusal("private mount", "/");
-    for (const std::string& path : paths) {
+    for (const std::string& path : fault.readOnly) {
         if (::mount(path.c_str(), path.c_str(), nullptr, MS_BIND, nullptr) != 0)
             return Refusal("bind mount", path);
         if (::mount(nullptr, path.c_str(), nullptr, MS_REMOUNT | MS_BIND | MS_RDONLY, nullptr) != 0)
             return Refusal("read-only remount", path);
+    }
+    if (fault.smallDisk) {
+        const std::string& folder = fault.smallDisk->folder;
+        const std::string options = "size=" + std::to_string(fault.smallDisk->bytes) + ",mode=0777";
+        if (::mount("pelmo-small-disk", folder.c_str(), "tmpfs", 0, options.c_str()) != 0)
+            return Refusal("tmpfs mount", folder);
     }
     return {};
 }
@@ -90,8 +74,8 @@ std::string SetUpFault(const ChildFault& fault, bool dropsToNobody, const char* 
         if (::setrlimit(RLIMIT_FSIZE, &limit) != 0)
             return Refusal("setrlimit of the file size");
     }
-    if (!fault.readOnly.empty())
-        if (std::string why = MountReadOnly(fault.readOnly); !why.empty())
+    if (!fault.readOnly.empty() || fault.smallDisk)
+        if (std::string why = MountInOwnNamespace(fault); !why.empty())
             return why;
     if (dropsToNobody) {
         if (::setenv("XDG_RUNTIME_DIR", runtimeFolder, 1) != 0)

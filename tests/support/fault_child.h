@@ -2,6 +2,7 @@
 
 #include <sys/types.h>
 
+#include <cstddef>
 #include <functional>
 #include <optional>
 #include <string>
@@ -15,7 +16,7 @@
 struct ChildFault {
     // The largest file the child may write, in bytes: a write past it fails
     // with EFBIG as on a full disk, for root too.
-    std::optional<off_t> fileSizeLimit;
+    std::optional<off_t> fileSizeLimit = std::nullopt;
     // Runs as an unprivileged user, so permission bits hold for root as well.
     bool unprivileged = false;
     // Files or folders that the child sees on a read-only mount of its own,
@@ -23,6 +24,15 @@ struct ChildFault {
     // whoever it runs as. Made in a mount namespace of the child's, inside a
     // user namespace when it is not root, so the test needs no privilege.
     std::vector<std::string> readOnly = {};
+    // A folder that the child sees as a disk of its own with room for so
+    // many bytes: a file system mounted over it in the child's mount
+    // namespace, as readOnly is, empty at first and gone with the child.
+    // Unlike fileSizeLimit, every file on it takes from the same room.
+    struct SmallDisk {
+        std::string folder;
+        size_t bytes = 0;
+    };
+    std::optional<SmallDisk> smallDisk = std::nullopt;
 };
 int RunInChild(const ChildFault& fault, const std::function<int()>& body);
 
