@@ -129,12 +129,12 @@ std::pair<int, QByteArray> ClickChiudi(pid_t program)
                               QString::fromUtf8(variable.mid(variable.indexOf('=') + 1)));
         }
     }
-    // Chiudi lies at 104, 392 in the window, 129 by 41 pixels.
+    // Chiudi lies at 104, 392 below the menu bar (18 pixels), 129 by 41 pixels.
     QProcess xdotool;
     xdotool.setProcessEnvironment(screen);
     xdotool.setProcessChannelMode(QProcess::MergedChannels);
     xdotool.start(QStringLiteral("xdotool"), {"search", "--sync", "--onlyvisible", "--name", "^Pelmoravin ", "mousemove",
-                                              "--window", "%1", "168", "412", "click", "1"});
+                                              "--window", "%1", "168", "430", "click", "1"});
     if (!xdotool.waitForFinished(60000) || xdotool.exitStatus() != QProcess::NormalExit)
         return {-1, "xdotool did not end: " + xdotool.readAll()};
     return {xdotool.exitCode(), xdotool.readAll()};
