@@ -53,7 +53,7 @@ TEST_F(DriveBoxTest, AVolumeLabelShowsAsANameDoesWhateverBytesItHolds)
         if (i < std::size(cases))
             script += "ln -s \"$PWD/disk" + n + "\" dev/disk/by-label/" + BashWord(cases[i].linkName) + '\n';
     }
-    script += "mount --rbind dev /dev\nexec \"" PELMO_DRIVE_BOX_CHILD "\" \"$1\"\n";
+    script += "mount --rbind dev /dev\nexec \"" PELMO_IMPORT_CHILD "\" \"$1\" --drives\n";
     const QString volumes = PathIn("volumes");
     WriteBytes(volumes + "/mount.sh", script.toUtf8());
 
