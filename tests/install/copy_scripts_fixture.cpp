@@ -33,6 +33,14 @@ bool WaitUntil(const std::function<bool()>& condition)
     return true;
 }
 
+QString JournalBeside(const QString& database)
+{
+    for (const char* suffix : {"-journal", "-wal", "-shm"})
+        if (QFileInfo::exists(database + QLatin1String(suffix)))
+            return database + QLatin1String(suffix);
+    return {};
+}
+
 SqliteShellWriter::SqliteShellWriter(const QString& database, Changes changes)
 {
     shell_.setProcessChannelMode(QProcess::MergedChannels);
@@ -118,6 +126,13 @@ BashRun CopyScriptsTest::InFolders(const CopyFolders& folders)
 BashResult CopyScriptsTest::Backup(const BashRun& run, const QString& arguments)
 {
     return RunBash(QStringLiteral("\"$SCRIPTS/backup\" ") + arguments, run);
+}
+
+BashResult CopyScriptsTest::Restore(const BashRun& run, const QString& archive)
+{
+    BashRun restore = run;
+    restore.environment.insert(QStringLiteral("ARCHIVE"), archive);
+    return RunBash(QStringLiteral("\"$SCRIPTS/restore\" \"$ARCHIVE\""), restore);
 }
 
 QString CopyScriptsTest::BackupToHome(const CopyFolders& folders)

@@ -28,6 +28,9 @@ struct CopyFolders {
 // Waits up to half a minute for the condition; whether it came.
 bool WaitUntil(const std::function<bool()>& condition);
 
+// The journal SQLite keeps beside the database, when there is one.
+QString JournalBeside(const QString& database);
+
 // Another program writing a database: a sqlite3 shell inside a write
 // transaction. With large changes its small page cache spills them into the
 // database file, and it holds the lock that keeps every reader out until the
@@ -74,6 +77,8 @@ protected:
 
     // scripts/backup with the arguments, as bash runs it.
     static BashResult Backup(const BashRun& run, const QString& arguments = QString());
+    // scripts/restore on the archive.
+    static BashResult Restore(const BashRun& run, const QString& archive);
 
     // A backup into the home folder that succeeded: the path it printed, the
     // one archive there; empty, with a failure, otherwise.
