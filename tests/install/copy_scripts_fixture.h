@@ -35,7 +35,7 @@ QString JournalBeside(const QString& database);
 // transaction. With large changes its small page cache spills them into the
 // database file, and it holds the lock that keeps every reader out until the
 // transaction ends; with a small one it holds only the lock that keeps other
-// writers out, and its journal lies beside the database.
+// writers out, and its journal, not yet synced, lies beside the database.
 class SqliteShellWriter {
 public:
     enum class Changes { Large, Small };

@@ -15,7 +15,6 @@
 
 #include <csignal>
 #include <functional>
-#include <optional>
 
 namespace {
 
@@ -104,7 +103,7 @@ TEST_F(RestoreScriptTest, ACopyPutBackHoldsTheUsersDataAsItWasAndKeepsFilesMadeS
 // anywhere else.
 TEST_F(RestoreScriptTest, AnArchiveThatCannotGoInWholeIsRefusedAndNothingChanges)
 {
-    enum class Setup { None, NoArchive, NoAppFolder, FullDisk, FolderForAFile, LoneJournal, InUse };
+    enum class Setup { None, NoArchive, NoAppFolder, FullDisk, FolderForAFile, LoneJournal };
     struct Case {
         const char* what;
         QByteArray said; // in the sentence
@@ -145,7 +144,6 @@ TEST_F(RestoreScriptTest, AnArchiveThatCannotGoInWholeIsRefusedAndNothingChanges
          Setup::FolderForAFile},
         {"beside a journal without its database", "is a journal without its database", {}, nullptr,
          Setup::LoneJournal},
-        {"over a database another program is writing", "is in use by another program", {}, nullptr, Setup::InUse},
     };
     // One copy serves every case: each case's folder is seeded alike.
     CopyFolders origin;
@@ -176,7 +174,6 @@ TEST_F(RestoreScriptTest, AnArchiveThatCannotGoInWholeIsRefusedAndNothingChanges
             ASSERT_EQ(packed.status, 0) << packed.output.constData();
         }
         BashRun bash = InFolders(folders);
-        std::optional<SqliteShellWriter> writer;
         switch (c.setup) {
         case Setup::None:
             break;
@@ -202,15 +199,10 @@ TEST_F(RestoreScriptTest, AnArchiveThatCannotGoInWholeIsRefusedAndNothingChanges
             ASSERT_NO_FATAL_FAILURE(WriteFile(folders.App() + QStringLiteral("/DATA/XY987ZW_ 2025.mdb-journal"),
                                               QByteArray(4096, '\x01')));
             break;
-        case Setup::InUse:
-            ASSERT_TRUE(writer.emplace(folders.App() + u'/' + kLogDatabase, SqliteShellWriter::Changes::Small)
-                            .Holding());
-            break;
         }
         const FileContents before = AllFiles(folders.root);
 
         const BashResult restore = Restore(bash, archive);
-        writer.reset();
         EXPECT_GT(restore.status, 0) << restore.output.constData();
         EXPECT_TRUE(restore.output.startsWith("restore: ")) << restore.output.constData();
         EXPECT_TRUE(restore.output.contains(c.said)) << restore.output.constData();
@@ -218,24 +210,41 @@ TEST_F(RestoreScriptTest, AnArchiveThatCannotGoInWholeIsRefusedAndNothingChanges
     }
 }
 
-// A crash of a program writing a database leaves its journal hot beside it.
-// Put back over it, the copy's database comes back exactly as archived,
-// whole, with no journal beside it that SQLite could play into it.
+// A crash of a program writing a database leaves its journal beside it: hot,
+// once the program has written into the database, or ignored by SQLite,
+// when the crash came before the journal was first synced. Put back over
+// either, the copy's database comes back exactly as archived, whole, with
+// no journal beside it that SQLite could play into it.
 TEST_F(RestoreScriptTest, ACopyPutBackOverAJournalLeftByACrashComesBackAsArchived)
 {
-    CopyFolders folders;
-    ASSERT_NO_FATAL_FAILURE(MakeFolders(QStringLiteral("crash"), folders));
-    const QString database = folders.App() + u'/' + kLogDatabase;
-    const QString archive = BackupToHome(folders);
-    ASSERT_FALSE(archive.isEmpty());
-    const QByteArray archived = Dump(database);
-    ASSERT_NO_FATAL_FAILURE(LeaveHotJournal(database));
+    const std::pair<const char*, bool> crashes[] = {
+        {"a log writer killed after writing into the database", true},
+        {"a sqlite3 shell killed before it synced its journal", false},
+    };
+    int run = 0;
+    for (const auto& [what, hot] : crashes) {
+        SCOPED_TRACE(what);
+        CopyFolders folders;
+        ASSERT_NO_FATAL_FAILURE(MakeFolders(QString::number(++run), folders));
+        const QString database = folders.App() + u'/' + kLogDatabase;
+        const QString archive = BackupToHome(folders);
+        ASSERT_FALSE(archive.isEmpty());
+        const QByteArray archived = Dump(database);
+        if (hot) {
+            ASSERT_NO_FATAL_FAILURE(LeaveHotJournal(database));
+        } else {
+            SqliteShellWriter writer(database, SqliteShellWriter::Changes::Small);
+            ASSERT_TRUE(writer.Holding());
+            writer.Crash();
+            ASSERT_GT(QFileInfo(database + "-journal").size(), 0);
+        }
 
-    const BashResult restore = Restore(InFolders(folders), archive);
-    ExpectRestoredLeavingNothing(restore, folders);
-    EXPECT_EQ(JournalBeside(database), QString());
-    EXPECT_EQ(QueryText(database, QStringLiteral("PRAGMA integrity_check")), "ok");
-    EXPECT_EQ(Dump(database), archived);
+        const BashResult restore = Restore(InFolders(folders), archive);
+        ExpectRestoredLeavingNothing(restore, folders);
+        EXPECT_EQ(JournalBeside(database), QString());
+        EXPECT_EQ(QueryText(database, QStringLiteral("PRAGMA integrity_check")), "ok");
+        EXPECT_EQ(Dump(database), archived);
+    }
 }
 
 // A restore stopped, by Ctrl+C, a closed terminal or SIGTERM sent to the
