@@ -15,6 +15,8 @@
 
 #include <csignal>
 #include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -34,6 +36,16 @@ QByteArray ReadFile(const QString& path)
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
 }
 
+// The permissions of the files named, in the folder, one line a file.
+std::vector<std::string> Modes(const QString& folder, const FileContents& files)
+{
+    std::vector<std::string> modes;
+    for (const auto& [name, bytes] : files)
+        modes.push_back(name.toStdString() + ": " +
+                        QString::number(QFileInfo(folder + u'/' + name).permissions().toInt(), 16).toStdString());
+    return modes;
+}
+
 // The restore ended well and left nothing of its own behind.
 void ExpectRestoredLeavingNothing(const BashResult& restore, const CopyFolders& folders)
 {
@@ -47,7 +59,7 @@ void ExpectRestoredLeavingNothing(const BashResult& restore, const CopyFolders& 
 // Put back into the folder a first run lays out on another machine, or into
 // the folder it was made from after more use, a copy gives back every
 // database with the rows it held and every other file of the user's byte
-// for byte; the files made since the copy stay.
+// for byte, each with its permissions; the files made since the copy stay.
 TEST_F(RestoreScriptTest, ACopyPutBackHoldsTheUsersDataAsItWasAndKeepsFilesMadeSince)
 {
     struct Case {
@@ -67,7 +79,9 @@ TEST_F(RestoreScriptTest, ACopyPutBackHoldsTheUsersDataAsItWasAndKeepsFilesMadeS
         ASSERT_NO_FATAL_FAILURE(MakeFolders(QString::number(++run), folders, true, c.programClosed));
         const QString archive = BackupToHome(folders);
         ASSERT_FALSE(archive.isEmpty());
-        FileContents expected = UserData(folders.App());
+        const FileContents copied = UserData(folders.App());
+        const std::vector<std::string> modes = Modes(folders.App(), copied);
+        FileContents expected = copied;
 
         if (c.fresh) {
             ASSERT_TRUE(QDir(folders.App()).removeRecursively());
@@ -93,6 +107,7 @@ TEST_F(RestoreScriptTest, ACopyPutBackHoldsTheUsersDataAsItWasAndKeepsFilesMadeS
         const BashResult restore = Restore(InFolders(folders), archive);
         ExpectRestoredLeavingNothing(restore, folders);
         EXPECT_EQ(Changes(expected, UserData(folders.App())), std::vector<std::string>{});
+        EXPECT_EQ(Modes(folders.App(), copied), modes);
     }
 }
 
