@@ -7,8 +7,6 @@
 #include <QFileInfo>
 #include <QThread>
 
-#include <csignal>
-
 namespace {
 
 const QString kScripts = QStringLiteral(PELMO_SOURCE_DIR "/scripts");
