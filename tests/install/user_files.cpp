@@ -28,6 +28,11 @@ FileContents AllFiles(const QString& folder)
     return contents;
 }
 
+QStringList Entries(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+}
+
 FileContents UserFiles(const QString& appFolder)
 {
     const QDir app(appFolder);

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include <map>
 #include <string>
@@ -15,6 +16,9 @@ inline const QByteArray kFolderMark = "<folder>";
 
 // Every file and folder under `folder`, hidden ones included.
 FileContents AllFiles(const QString& folder);
+
+// Every name in the folder itself, hidden ones included.
+QStringList Entries(const QString& folder);
 
 // What the user keeps in an application folder: the registry, the settings
 // file, the trace log, and every file and folder in DATA and REPORT. A file
