@@ -1,9 +1,17 @@
 # What scripts/backup and scripts/restore share: the application folder, the
 # journals of its databases, the sqlite3 shell's names for a database, and
 # how a failure or a stop ends the script. Sourced by each, with `name` set to
-# the script's name and `outcome` to what a failure leaves, for its messages;
-# each sets `scratch`, a folder of its own for what the commands say, and
-# cleans up on EXIT.
+# the script's name and `outcome` to what a failure leaves, for its messages.
+#
+# Sourced by the shell the user started, it runs the script's work in a child
+# in a session of its own and waits: a stop (Ctrl+C, a closed terminal,
+# SIGTERM) reaches this shell alone, which ends the work and everything it
+# started, removes the folders the work made, and says what the stop
+# left. The work sets no trap of its own: bash starts each command
+# substitution with its shell's traps for a moment, and a trap run there fails
+# to parse ("unexpected EOF while looking for matching `)'"), which would end
+# the script without its message. This shell runs no command substitution
+# until a stop is ignored.
 
 # The script's own error output, which a stop's message reaches while the
 # command running has its error output sent elsewhere.
@@ -12,6 +20,86 @@ say() { echo "$name: $*" >&"$messages"; }
 fail() {
   say "$*; $outcome"
   exit 1
+}
+
+# What the work made that must go whatever ends it: each path noted in
+# $state/made, and the archive named in $state/named (its device and inode,
+# then its name) while it still is that archive; then the state folder.
+clean_up() {
+  local path id named
+  [ -n "$state" ] || return 0
+  if [ -f "$state/made" ]; then
+    while IFS= read -r -d '' path; do rm -rf -- "$path"; done < "$state/made"
+  fi
+  if [ -f "$state/named" ]; then
+    { IFS= read -r -d '' id && IFS= read -r -d '' named; } < "$state/named" || true
+    [ "$(stat -c %d:%i -- "$named" 2>/dev/null)" != "$id" ] || rm -f -- "$named"
+  fi
+  rm -rf -- "$state"
+}
+
+# The work's end, by a stop or by itself: further signals would cut the
+# cleaning short.
+end_work() {
+  local ended=$1 status=$2
+  trap '' INT TERM HUP
+  if [ "$ended" != itself ] && [ -n "$work" ]; then
+    # Its session, or itself when it has not made its session yet.
+    kill -KILL -- "-$work" 2>/dev/null || kill -KILL "$work" 2>/dev/null || true
+    wait "$work" 2>/dev/null || true
+  fi
+  if [ "$ended" = itself ] && [ "$status" -gt 128 ]; then
+    ended="signal $((status - 128))"
+  fi
+  if [ "$ended" != itself ]; then
+    [ ! -f "$state/outcome" ] || read -r outcome < "$state/outcome" || true
+    say "stopped by $ended; $outcome"
+  fi
+  clean_up
+  exit "$status"
+}
+
+if [ -z "${PELMO_COPY_STATE:-}" ]; then
+  state=
+  work=
+  trap 'end_work SIGINT 130' INT
+  trap 'end_work SIGTERM 143' TERM
+  trap 'end_work SIGHUP 129' HUP
+  # Named before it is made, so that a stop that comes while mkdir runs
+  # finds it. A folder of that name made earlier can only be one a script of
+  # this shell's pid left: it is tried no further, and may go.
+  for attempt in 1 2 3 4 5 6 7 8 9 10; do
+    state="${TMPDIR:-/tmp}/pelmoravin-$name.$$.$RANDOM$RANDOM"
+    mkdir -m 700 -- "$state" 2>/dev/null && break
+    state=
+  done
+  if [ -z "$state" ]; then
+    say "cannot write in the temporary folder ${TMPDIR:-/tmp}; $outcome"
+    exit 1
+  fi
+  echo "$outcome" > "$state/outcome"
+  PELMO_COPY_STATE=$state setsid "$BASH" "$0" "$@" &
+  work=$!
+  status=0
+  wait "$work" || status=$?
+  end_work itself "$status"
+fi
+
+# The work, from here on.
+state=$PELMO_COPY_STATE
+# A name of the work's own, for the folders it makes: ".pelmoravin-backup.…".
+work_name=".${state##*/}"
+# Makes a private folder of the work's, named after $work_name, which goes
+# whatever ends the work: noted before it is made, so that no stop can come
+# between. False when it cannot be made, or is there already.
+make_folder() {
+  printf '%s\0' "$1" >> "$state/made"
+  mkdir -m 700 -- "$1" 2>/dev/null
+}
+# What a failure or a stop leaves from now on.
+set_outcome() {
+  outcome=$1
+  echo "$outcome" > "$state/outcome"
 }
 
 # The first line a command wrote into $scratch/said that is not blank,
@@ -62,33 +150,3 @@ dot_argument() {
   local text=${1//\\/\\\\}
   echo "\"${text//\"/\\\"}\""
 }
-
-# Runs a command in the background and waits for it, so that a signal sent to
-# this script alone is met at once, not when the command has finished; the
-# command itself ignores Ctrl+C, as a background command does, and the stop
-# ends it.
-child=
-run() {
-  local status=0
-  "$@" &
-  child=$!
-  wait "$child" || status=$?
-  child=
-  return "$status"
-}
-
-# A stop (Ctrl+C, a closed terminal, SIGTERM) ends the running command, then
-# the script with the signal's status, after the message; the EXIT trap
-# cleans up. Further signals would cut the cleaning short.
-stop() {
-  trap '' INT TERM HUP
-  say "stopped by $1; $outcome"
-  if [ -n "$child" ]; then
-    kill -TERM "$child" 2>/dev/null || true
-    wait "$child" 2>/dev/null || true
-  fi
-  exit "$2"
-}
-trap 'stop SIGINT 130' INT
-trap 'stop SIGTERM 143' TERM
-trap 'stop SIGHUP 129' HUP
