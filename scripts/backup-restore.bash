@@ -145,6 +145,13 @@ db_uri() {
   echo "file:$path?mode=$2"
 }
 
+# Whether the database passes SQLite's integrity check, opened read-only;
+# what the check said is in $scratch/said.
+passes_integrity_check() {
+  sqlite3 -bail "$(db_uri "$1" ro)" "PRAGMA integrity_check" > "$scratch/said" 2>&1 || return 1
+  [ "$(cat "$scratch/said")" = ok ]
+}
+
 # A file name as one argument of a sqlite3 shell dot-command.
 dot_argument() {
   local text=${1//\\/\\\\}
